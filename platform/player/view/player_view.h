@@ -1,0 +1,68 @@
+// The movie player as a widget: shows a SWF movie scaled to fit, forwards keyboard and mouse
+// input to it, plays its sounds and shows a plain error page when a movie cannot be played.
+// It runs the same headless core (player::Player) that tests and swfplay use.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+namespace player {
+
+class Player;
+class SoundOutput;
+
+class PlayerView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PlayerView(QWidget* parent = nullptr);
+    ~PlayerView() override;
+
+    // Shows the movie at `path` in place of whatever was shown. The file is read whole at once,
+    // so it may be deleted right afterwards. A missing, unreadable or malformed file shows the
+    // error page; nothing is thrown. Navigating again (even to the same path) reloads.
+    void navigate(const QString& path);
+
+    // The path given to the last navigate(); empty before the first.
+    QString address() const { return address_; }
+
+    // True when the last navigate() ended on the error page.
+    bool showsError() const;
+
+    // Where the movie's sounds go (not owned; nullptr for silence). Sounds already defined by a
+    // loaded movie are handed to the new output.
+    void setSoundOutput(SoundOutput* output);
+
+    // When set (the default), web addresses the movie asks for (http, https, mailto) are opened
+    // with the desktop's handler as well as announced through urlRequested.
+    void setOpensUrls(bool opens) { opens_urls_ = opens; }
+
+    // The headless player inside, for inspection by tests and tools.
+    Player& player();
+    const Player& player() const;
+
+signals:
+    // The movie asked to open a web address (http, https or mailto); `target` is the window name
+    // it gave ("_blank", ...).
+    void urlRequested(const QString& url, const QString& target);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    QString address_;
+    bool opens_urls_ = true;
+};
+
+}  // namespace player
