@@ -1,0 +1,81 @@
+// The AVM1 runtime: runs frame scripts and button actions, keeps every clip's script object
+// (its timeline variables and handler properties such as onPress), the Key object and its
+// listeners. The player core drives it through the calls below and answers it through the
+// StageHost. Single-threaded: every call happens on the player's script thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/player/avm1/stage_host.h"
+
+namespace player::avm1 {
+
+struct RuntimeLimits {
+    // A run (one frame script, one handler call or one key event with all its listeners) is
+    // stopped after this many actions, with a message on the host's log.
+    std::size_t max_actions = 200000;
+    // Nested function calls deeper than this stop the run, with a message on the log.
+    std::size_t max_call_depth = 256;
+};
+
+class Runtime {
+  public:
+    // `swf_version` selects the conversion rules (7 and later: undefined reads "undefined").
+    explicit Runtime(StageHost& host, std::uint8_t swf_version = 8, RuntimeLimits limits = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // ---- clip objects ----
+    // Gives `clip` its script object. Optional: a clip the runtime meets through the host gets
+    // one on first use. Calling it twice keeps the existing object.
+    void attach_clip(ClipHandle clip);
+    // Drops the clip's object with its variables and handlers, and removes it from the Key
+    // listeners. References that scripts still hold to it find it gone (undefined).
+    void detach_clip(ClipHandle clip);
+
+    // ---- running scripts ----
+    // Runs action bytes (a DoAction body, a button condition's actions) with `clip` as the
+    // target and `this`. Bytes that do not decode run nothing; the decoder's error is logged.
+    void run_actions(ClipHandle clip, std::span<const std::uint8_t> actions);
+    // Calls the function held in property `name` of the clip's object (onPress, onRelease,
+    // onReleaseOutside...) with `this` the clip and no arguments. Returns whether there was a
+    // function to call.
+    bool call_handler(ClipHandle clip, std::string_view name);
+    // Whether property `name` of the clip's object holds a function.
+    bool has_handler(ClipHandle clip, std::string_view name) const;
+    // Whether the clip has any of the handlers that make it take mouse presses (onPress,
+    // onRelease, onReleaseOutside, onRollOver, onRollOut, onDragOver, onDragOut).
+    bool has_mouse_handlers(ClipHandle clip) const;
+
+    // ---- the Key object ----
+    // A key went down / up: updates Key.isDown, Key.getCode and Key.getAscii, then calls
+    // onKeyDown / onKeyUp of every listener added with Key.addListener, in the order they were
+    // added. `code` is the key code (65..90 for the letters whatever Shift and Caps Lock say),
+    // `ascii` the character code (0 when the key gives none).
+    void key_down(int code, int ascii);
+    void key_up(int code, int ascii);
+    // Forgets every held key (the movie lost the keyboard focus); no listener is called.
+    void release_all_keys();
+
+    // ---- variables for the display side ----
+    // The variable `path` as a string, seen from `clip`: "text1", "_root.text1", "/:text1" and
+    // "qing.a:x" forms resolve as the bound variable of a text field does. std::nullopt when
+    // the variable does not exist.
+    std::optional<std::string> variable_as_string(ClipHandle clip, std::string_view path);
+
+    // Number of actions run since the runtime was made (for tests and benchmarks).
+    std::uint64_t actions_run() const;
+
+  private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace player::avm1
