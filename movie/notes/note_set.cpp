@@ -1,0 +1,140 @@
+// Loading and checking the note table and the voices.
+#include "movie/notes/note_set.h"
+
+#include <optional>
+
+#include "movie/notes/table_file.h"
+
+namespace notes {
+
+namespace {
+
+constexpr int kKeyCount = 26;
+
+swf::Error error(std::string message) {
+    return swf::Error{std::move(message), 0, ""};
+}
+
+swf::Result<char> key_letter(const TableFile& table, std::size_t row) {
+    std::string text = SWF_TRY(table.text(row, "letter"));
+    if (text.size() != 1 || text[0] < 'a' || text[0] > 'z') {
+        return error("'" + text + "' is not a key letter a to z");
+    }
+    return text[0];
+}
+
+swf::Result<Band> band_named(const std::string& name) {
+    if (name == "low") return Band::Low;
+    if (name == "middle") return Band::Middle;
+    if (name == "high") return Band::High;
+    if (name == "super-high") return Band::SuperHigh;
+    return error("'" + name + "' is not an octave band");
+}
+
+swf::Result<swf::CharacterId> character_id(const TableFile& table, std::size_t row,
+                                           std::string_view column) {
+    int id = SWF_TRY(table.integer(row, column));
+    if (id < 1 || id > 65535) return error(std::string(column) + " out of range");
+    return static_cast<swf::CharacterId>(id);
+}
+
+swf::Status read_notes(const TableFile& table, std::vector<std::optional<Note>>& notes) {
+    for (std::size_t row = 0; row < table.row_count(); ++row) {
+        Note note;
+        note.letter = SWF_TRY(key_letter(table, row));
+        note.band = SWF_TRY(band_named(SWF_TRY(table.text(row, "band"))));
+        note.degree = SWF_TRY(table.integer(row, "degree"));
+        note.frequency = SWF_TRY(table.number(row, "frequency"));
+        note.nearest = SWF_TRY(table.text(row, "nearest"));
+        note.midi = SWF_TRY(table.integer(row, "midi"));
+        note.cents = SWF_TRY(table.integer(row, "cents"));
+        note.sound_id = SWF_TRY(character_id(table, row, "sound_id"));
+        note.clip_id = SWF_TRY(character_id(table, row, "clip_id"));
+        std::string key = std::string("key ") + note.letter;
+        if (note.degree < 1 || note.degree > 7) return error(key + ": degree out of 1..7");
+        if (note.frequency < 20 || note.frequency > 4000)
+            return error(key + ": frequency out of range");
+        if (note.clip_id != note.sound_id + 1) return error(key + ": clip id is not sound id + 1");
+        auto& slot = notes[static_cast<std::size_t>(note.letter - 'a')];
+        if (slot) return error(key + " appears twice in the note table");
+        slot = std::move(note);
+    }
+    return swf::Ok{};
+}
+
+swf::Status read_voices(const TableFile& table, std::vector<std::optional<Note>>& notes) {
+    std::vector<bool> seen(kKeyCount, false);
+    for (std::size_t row = 0; row < table.row_count(); ++row) {
+        char letter = SWF_TRY(key_letter(table, row));
+        std::string key = std::string("key ") + letter;
+        auto& slot = notes[static_cast<std::size_t>(letter - 'a')];
+        if (!slot) return error(key + " has a voice but no row in the note table");
+        if (seen[static_cast<std::size_t>(letter - 'a')]) return error(key + " has two voices");
+        seen[static_cast<std::size_t>(letter - 'a')] = true;
+        Voice& v = slot->voice;
+        v.inharmonicity = SWF_TRY(table.number(row, "inharmonicity"));
+        v.peak_dbfs = SWF_TRY(table.number(row, "peak_dbfs"));
+        v.partial_db[0] = SWF_TRY(table.number(row, "partial2_db"));
+        v.partial_db[1] = SWF_TRY(table.number(row, "partial3_db"));
+        v.partial_db[2] = SWF_TRY(table.number(row, "partial4_db"));
+        v.partial_decay = SWF_TRY(table.number(row, "partial_decay"));
+        v.string1_decay_s = SWF_TRY(table.number(row, "string1_decay_s"));
+        v.string2_level_db = SWF_TRY(table.number(row, "string2_level_db"));
+        v.string2_decay_s = SWF_TRY(table.number(row, "string2_decay_s"));
+        std::string strings = SWF_TRY(table.text(row, "strings"));
+        if (strings == "unison") {
+            v.strings = Strings::Unison;
+        } else if (strings == "beating") {
+            v.strings = Strings::Beating;
+        } else {
+            return error(key + ": strings must be unison or beating, not '" + strings + "'");
+        }
+        v.dip_margin_rad = SWF_TRY(table.number(row, "dip_margin_rad"));
+        v.attack_ms = SWF_TRY(table.number(row, "attack_ms"));
+        v.onset_s = SWF_TRY(table.number(row, "onset_s"));
+        v.fade_db = SWF_TRY(table.number(row, "fade_db"));
+        if (v.peak_dbfs > 0) return error(key + ": peak above full scale");
+        if (v.inharmonicity < 0 || v.inharmonicity > 0.01)
+            return error(key + ": inharmonicity out of range");
+        if (v.string1_decay_s <= 0 || v.string2_decay_s <= 0)
+            return error(key + ": decay times must be positive");
+        if (v.attack_ms <= 0 || v.attack_ms > 200) return error(key + ": attack out of range");
+        if (v.onset_s < 0 || v.onset_s > 1) return error(key + ": onset out of range");
+        if (v.fade_db < 0) return error(key + ": fade must not be negative");
+        if (v.strings == Strings::Beating &&
+            (v.string1_decay_s >= v.string2_decay_s || v.string2_level_db >= 0)) {
+            return error(key + ": beating strings need a weaker, slower second string");
+        }
+    }
+    for (int i = 0; i < kKeyCount; ++i) {
+        if (notes[static_cast<std::size_t>(i)] && !seen[static_cast<std::size_t>(i)]) {
+            return error(std::string("key ") + static_cast<char>('a' + i) + " has no voice");
+        }
+    }
+    return swf::Ok{};
+}
+
+}  // namespace
+
+swf::Result<std::vector<Note>> load_note_set(const std::filesystem::path& notes_dir) {
+    TableFile note_table = SWF_TRY(TableFile::load(notes_dir / "note_table.tsv"));
+    TableFile voice_table = SWF_TRY(TableFile::load(notes_dir / "voices.tsv"));
+    std::vector<std::optional<Note>> slots(kKeyCount);
+    SWF_TRY(read_notes(note_table, slots));
+    SWF_TRY(read_voices(voice_table, slots));
+    std::vector<Note> notes;
+    for (int i = 0; i < kKeyCount; ++i) {
+        auto& slot = slots[static_cast<std::size_t>(i)];
+        if (!slot)
+            return error(std::string("key ") + static_cast<char>('a' + i) +
+                         " is missing from the note table");
+        if (!notes.empty() && slot->frequency <= notes.back().frequency) {
+            return error(std::string("key ") + slot->letter +
+                         " is not higher than its left neighbour");
+        }
+        notes.push_back(std::move(*slot));
+    }
+    return notes;
+}
+
+}  // namespace notes

@@ -1,0 +1,76 @@
+// notes-to-wav: builds the note sounds, plays each back through the MP3 decoder as a player does,
+// writes a.wav to z.wav (11025 Hz, mono) and prints the measured figures beside their targets.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "movie/notes/note_format.h"
+#include "movie/notes/note_set.h"
+#include "movie/notes/note_sounds.h"
+#include "movie/notes/tools/analysis/note_figures.h"
+#include "movie/notes/tools/analysis/played_note.h"
+#include "movie/notes/tools/analysis/sound_targets.h"
+#include "movie/notes/tools/analysis/wav_file.h"
+
+namespace {
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "notes-to-wav: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path notes_dir = KEYPIANO_NOTES_DIR;
+    std::filesystem::path out_dir;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--notes") == 0 && i + 1 < argc) {
+            notes_dir = argv[++i];
+        } else if (argv[i][0] != '-' && out_dir.empty()) {
+            out_dir = argv[i];
+        } else {
+            out_dir.clear();
+            break;
+        }
+    }
+    if (out_dir.empty()) {
+        std::fprintf(stderr, "usage: notes-to-wav [--notes NOTES_DIR] OUT_DIR\n");
+        return 2;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(out_dir, ec);
+    if (ec) return fail("cannot create " + out_dir.string() + ": " + ec.message());
+
+    auto notes = notes::load_note_set(notes_dir);
+    if (!notes) return fail(notes.error().describe());
+    auto targets = notes::load_sound_targets(notes_dir);
+    auto sounds = notes::build_note_sounds(notes_dir);
+    if (!sounds) return fail(sounds.error().describe());
+
+    std::printf(
+        "key  cents(early/late)  peak(target)   rms1s(target)    fall20(target)  "
+        "end(target)  swell  fade/before  onset  loudest\n");
+    for (std::size_t i = 0; i < sounds->size(); ++i) {
+        const notes::Note& note = (*notes)[i];
+        auto played = notes::play_note_sound((*sounds)[i]);
+        if (!played)
+            return fail(std::string("key ") + note.letter + ": " + played.error().describe());
+        auto path = out_dir / (std::string(1, note.letter) + ".wav");
+        auto written = notes::write_wav(path, played->samples, notes::kSampleRate);
+        if (!written) return fail(written.error().describe());
+        notes::NoteFigures f =
+            notes::measure_note(played->samples, note.frequency, note.voice.inharmonicity);
+        notes::SoundTargets t = targets ? (*targets)[i] : notes::SoundTargets{};
+        std::printf(
+            "%c    %+5.2f/%+5.2f      %6.2f(%5.1f)  %6.2f(%5.1f)  %5.2f(%4.2f)    "
+            "%5.1f(%2.0f)     %4.1f   %4.1f/%4.1f   %.3f  %.3f\n",
+            note.letter, notes::cents(f.partial1_hz, note.frequency),
+            notes::cents(f.partial1_late_hz, note.frequency), f.peak_dbfs, t.peak_dbfs,
+            f.rms_1s_dbfs, t.rms_1s_dbfs, f.fall_20db_s, t.fall_20db_s, f.end_db, t.end_db,
+            t.swell ? f.swell_after_fall_db : f.decay_swell_db, f.fade_db, f.before_fade_db,
+            f.first_audible_s, f.loudest_sample_s);
+    }
+    return 0;
+}

@@ -1,0 +1,102 @@
+// notes-tune: a development tool that tunes voices.tsv so the played notes (after the MP3 round
+// trip) meet targets.tsv. Each round measures every note and moves each voice parameter toward its
+// target along the figure it mainly sets: peak level → peak, second string's level → RMS of the
+// first second, the decay that ends the first stage → fall by 20 dB, fade → end level, partial
+// levels → balance, onset → first audible sample, dip margin → swell. Run it after editing the
+// voices; it rewrites the voice rows and keeps the comment lines.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "movie/notes/note_set.h"
+#include "movie/notes/note_sounds.h"
+#include "movie/notes/tools/analysis/note_figures.h"
+#include "movie/notes/tools/analysis/played_note.h"
+#include "movie/notes/tools/analysis/sound_targets.h"
+
+namespace {
+
+constexpr double kOnsetTarget = 0.2635;  // first sample above -40 dBFS, seconds
+constexpr double kSwellTarget = 7.0;     // dB
+
+std::string format_row(const notes::Note& note) {
+    const notes::Voice& v = note.voice;
+    char line[512];
+    std::snprintf(
+        line, sizeof line,
+        "%c\t%.2e\t%.3f\t%.2f\t%.2f\t%.2f\t%.2f\t%.4f\t%.3f\t%.4f\t%s\t%.3f\t%.1f\t%.4f\t%.2f",
+        note.letter, v.inharmonicity, v.peak_dbfs, v.partial_db[0], v.partial_db[1],
+        v.partial_db[2], v.partial_decay, v.string1_decay_s, v.string2_level_db, v.string2_decay_s,
+        v.strings == notes::Strings::Beating ? "beating" : "unison", v.dip_margin_rad, v.attack_ms,
+        v.onset_s, v.fade_db);
+    return line;
+}
+
+void step(notes::Note& note, const notes::NoteFigures& f, const notes::SoundTargets& t) {
+    notes::Voice& v = note.voice;
+    v.peak_dbfs = std::min(-0.1, v.peak_dbfs + (t.peak_dbfs - f.peak_dbfs));
+    v.onset_s += kOnsetTarget - f.first_audible_s;
+    v.fade_db = std::max(0.0, v.fade_db + (t.end_db - f.end_db));
+    double fall_ratio = std::clamp(t.fall_20db_s / std::max(f.fall_20db_s, 0.01), 0.7, 1.4);
+    if (v.strings == notes::Strings::Unison) {
+        v.string2_decay_s *= fall_ratio;
+        v.string2_level_db =
+            std::min(6.0, v.string2_level_db + 0.8 * (t.rms_1s_dbfs - f.rms_1s_dbfs));
+    } else {
+        v.string1_decay_s = std::min(v.string1_decay_s * fall_ratio, 0.8 * v.string2_decay_s);
+        v.string2_level_db =
+            std::min(-1.0, v.string2_level_db + 0.8 * (t.rms_1s_dbfs - f.rms_1s_dbfs));
+        v.dip_margin_rad =
+            std::clamp(v.dip_margin_rad + 0.03 * (f.swell_after_fall_db - kSwellTarget), 0.05, 1.2);
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (t.partial_db[k]) v.partial_db[k] += 0.7 * (t.partial_db[k]->middle() - f.partial_db[k]);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path notes_dir = argc > 1 ? argv[1] : KEYPIANO_NOTES_DIR;
+    int rounds = argc > 2 ? std::atoi(argv[2]) : 6;
+    auto notes = notes::load_note_set(notes_dir);
+    auto targets = notes::load_sound_targets(notes_dir);
+    if (!notes || !targets) {
+        std::fprintf(stderr, "notes-tune: %s\n",
+                     (!notes ? notes.error() : targets.error()).describe().c_str());
+        return 1;
+    }
+    for (int round = 0; round < rounds; ++round) {
+        double worst = 0;
+        for (std::size_t i = 0; i < notes->size(); ++i) {
+            notes::Note& note = (*notes)[i];
+            auto sound = notes::build_note_sound(note);
+            auto played = sound ? notes::play_note_sound(*sound) : swf::Error{sound.error()};
+            if (!played) {
+                std::fprintf(stderr, "notes-tune: %s\n", played.error().describe().c_str());
+                return 1;
+            }
+            notes::NoteFigures f =
+                notes::measure_note(played->samples, note.frequency, note.voice.inharmonicity);
+            worst = std::max({worst, std::abs(f.peak_dbfs - (*targets)[i].peak_dbfs),
+                              std::abs(f.rms_1s_dbfs - (*targets)[i].rms_1s_dbfs)});
+            step(note, f, (*targets)[i]);
+        }
+        std::printf("round %d: worst level error %.2f dB\n", round + 1, worst);
+    }
+    // Rewrite the voices: comments and header as they were, tuned rows.
+    std::ifstream in(notes_dir / "voices.tsv");
+    std::ostringstream kept;
+    std::string line;
+    while (std::getline(in, line)) {
+        kept << line << '\n';
+        if (!line.empty() && line[0] != '#') break;  // the header row
+    }
+    std::ofstream out(notes_dir / "voices.tsv");
+    out << kept.str();
+    for (const notes::Note& note : *notes) out << format_row(note) << '\n';
+    return out ? 0 : 1;
+}
