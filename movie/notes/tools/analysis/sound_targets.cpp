@@ -11,7 +11,9 @@ namespace {
 
 swf::Result<std::optional<Range>> range(const TableFile& table, std::size_t row, int partial) {
     std::string prefix = "partial" + std::to_string(partial);
-    if (SWF_TRY(table.text(row, prefix + "_min")) == "-") return std::optional<Range>();
+    auto low = table.text(row, prefix + "_min");
+    if (!low) return low.error();
+    if (low.value() == "-") return std::optional<Range>();
     Range r{SWF_TRY(table.number(row, prefix + "_min")),
             SWF_TRY(table.number(row, prefix + "_max"))};
     return std::optional<Range>(r);
@@ -25,10 +27,12 @@ swf::Result<std::vector<SoundTargets>> load_sound_targets(const std::filesystem:
     for (std::size_t row = 0; row < table.row_count(); ++row) {
         SoundTargets t;
         std::string letter = SWF_TRY(table.text(row, "letter"));
-        if (letter.size() != 1 || letter[0] != static_cast<char>('a' + row)) {
-            return swf::Error{"targets.tsv: row " + std::to_string(row + 1) + " is not key " +
-                                  static_cast<char>('a' + row),
-                              0, ""};
+        const char expected = static_cast<char>('a' + row);
+        if (letter.size() != 1 || letter[0] != expected) {
+            std::string message = "targets.tsv: row " + std::to_string(row + 1);
+            message += " is not key ";
+            message.push_back(expected);
+            return swf::Error{message, 0, ""};
         }
         t.letter = letter[0];
         t.peak_dbfs = SWF_TRY(table.number(row, "peak_dbfs"));
