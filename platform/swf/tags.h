@@ -368,6 +368,7 @@ using TagValue = std::variant<ShowFrame, FileAttributes, SetBackgroundColor, Fra
 struct Tag {
     TagValue value;
     // The long form of the record header (32-bit length) even for bodies under 63 bytes.
+    // Bodies of 63 bytes and more always use the long form, and read back with this false.
     bool long_header = false;
 
     Tag() = default;
