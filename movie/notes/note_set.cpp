@@ -1,6 +1,7 @@
 // Loading and checking the note table and the voices.
 #include "movie/notes/note_set.h"
 
+#include <cmath>
 #include <optional>
 
 #include "movie/notes/table_file.h"
@@ -78,6 +79,8 @@ swf::Status read_voices(const TableFile& table, std::vector<std::optional<Note>>
         v.partial_db[1] = SWF_TRY(table.number(row, "partial3_db"));
         v.partial_db[2] = SWF_TRY(table.number(row, "partial4_db"));
         v.partial_decay = SWF_TRY(table.number(row, "partial_decay"));
+        v.prompt_share = SWF_TRY(table.number(row, "prompt_share"));
+        v.prompt_decay_s = SWF_TRY(table.number(row, "prompt_decay_s"));
         v.string1_decay_s = SWF_TRY(table.number(row, "string1_decay_s"));
         v.string2_level_db = SWF_TRY(table.number(row, "string2_level_db"));
         v.string2_decay_s = SWF_TRY(table.number(row, "string2_decay_s"));
@@ -96,13 +99,17 @@ swf::Status read_voices(const TableFile& table, std::vector<std::optional<Note>>
         if (v.peak_dbfs > 0) return error(key + ": peak above full scale");
         if (v.inharmonicity < 0 || v.inharmonicity > 0.01)
             return error(key + ": inharmonicity out of range");
-        if (v.string1_decay_s <= 0 || v.string2_decay_s <= 0)
+        if (v.prompt_share < 0 || v.prompt_share >= 1) {
+            return error(key + ": prompt share out of 0..1");
+        }
+        if (v.string1_decay_s <= 0 || v.string2_decay_s <= 0 || v.prompt_decay_s <= 0)
             return error(key + ": decay times must be positive");
         if (v.attack_ms <= 0 || v.attack_ms > 200) return error(key + ": attack out of range");
         if (v.onset_s < 0 || v.onset_s > 1) return error(key + ": onset out of range");
         if (v.fade_db < 0) return error(key + ": fade must not be negative");
         if (v.strings == Strings::Beating &&
-            (v.string1_decay_s >= v.string2_decay_s || v.string2_level_db >= 0)) {
+            (v.string1_decay_s >= v.string2_decay_s ||
+             v.string2_level_db >= 20 * std::log10(1 - v.prompt_share))) {
             return error(key + ": beating strings need a weaker, slower second string");
         }
     }

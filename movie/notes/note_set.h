@@ -26,7 +26,9 @@ struct Voice {
     double peak_dbfs = 0;         // loudest sample of the synthesised note
     double partial_db[3] = {};    // partials 2, 3, 4 at the strike, relative to partial 1
     double partial_decay = 0;     // partial k decays (1 + partial_decay·(k − 1)) times as fast
-    double string1_decay_s = 0;   // amplitude time constant of the first string
+    double prompt_share = 0;      // share of the first string's strike that dies at once
+    double prompt_decay_s = 0;    // amplitude time constant of that share
+    double string1_decay_s = 0;   // amplitude time constant of the rest of the first string
     double string2_level_db = 0;  // second string at the strike, relative to the first
     double string2_decay_s = 0;
     Strings strings = Strings::Unison;

@@ -1,10 +1,13 @@
 // Struck-string model. Each note sounds partials 1 to 4 of two strings. Each partial starts with
 // its strike level, rises over the hammer's contact time and decays exponentially, higher
 // partials faster. The two strings give the note its two-stage decay: the first string is loud
-// and dies early, the second is quieter and rings on. Strings in unison sum to a smooth decay;
-// beating strings are detuned symmetrically around the note's frequency, just enough to come
-// nearly into opposition as the first string's sound falls to the second's, so the level dips
-// there and swells back.
+// and dies early (a prompt share of it at once, as the soundboard takes the hammer's energy), the
+// second is quieter and rings on. Strings in unison sum to a smooth decay;
+// beating strings come nearly into opposition as the first string's sound falls to the second's,
+// so the level dips there and swells back. The second string, which carries the note from then on,
+// is tuned to the note's frequency; the first lies just enough above it for that opposition. The
+// phase swing through the dip pulls the heard pitch down about as much as the first string's
+// detuning pulls it up, so partial 1 reads the note's frequency early and late in the note.
 #include "movie/notes/synth.h"
 
 #include <algorithm>
@@ -19,9 +22,6 @@ namespace {
 
 constexpr int kPartials = 4;
 constexpr double kTwoPi = 2 * std::numbers::pi;
-// The second string lags the first by a quarter cycle at the strike (it is struck through the
-// bridge's coupling), which halves the detuning the dip needs.
-constexpr double kSecondStringLag = std::numbers::pi / 2;
 
 double db_to_gain(double db) {
     return std::pow(10.0, db / 20.0);
@@ -31,9 +31,9 @@ double db_to_gain(double db) {
 // the first string's amplitude has fallen to the second's.
 double beat_frequency(const Voice& voice) {
     double level2 = db_to_gain(voice.string2_level_db);
-    double crossover_s =
-        std::log(1.0 / level2) / (1.0 / voice.string1_decay_s - 1.0 / voice.string2_decay_s);
-    return (std::numbers::pi - voice.dip_margin_rad - kSecondStringLag) / (kTwoPi * crossover_s);
+    double crossover_s = std::log((1.0 - voice.prompt_share) / level2) /
+                         (1.0 / voice.string1_decay_s - 1.0 / voice.string2_decay_s);
+    return (std::numbers::pi - voice.dip_margin_rad) / (kTwoPi * crossover_s);
 }
 
 struct StringPartial {
@@ -53,10 +53,12 @@ std::vector<StringPartial> string_partials(const Note& note) {
         if (frequency >= kBandLimitHz) continue;
         double level = k == 1 ? 1.0 : db_to_gain(voice.partial_db[k - 2]);
         double decay_scale = 1.0 + voice.partial_decay * (k - 1);
+        double string1_hz = frequency * (1 + detune);
         partials.push_back(
-            {level, frequency * (1 + detune / 2), 0.0, decay_scale / voice.string1_decay_s});
-        partials.push_back({level * db_to_gain(voice.string2_level_db),
-                            frequency * (1 - detune / 2), beating ? -kSecondStringLag : 0.0,
+            {level * voice.prompt_share, string1_hz, 0.0, decay_scale / voice.prompt_decay_s});
+        partials.push_back({level * (1 - voice.prompt_share), string1_hz, 0.0,
+                            decay_scale / voice.string1_decay_s});
+        partials.push_back({level * db_to_gain(voice.string2_level_db), frequency, 0.0,
                             decay_scale / voice.string2_decay_s});
     }
     return partials;

@@ -1,10 +1,12 @@
 // notes-tune: a development tool that tunes voices.tsv so the played notes (after the MP3 round
 // trip) meet targets.tsv. Each round measures every note and moves each voice parameter toward its
 // target along the figure it mainly sets: peak level → peak, second string's level → RMS of the
-// first second, the decay that ends the first stage → fall by 20 dB, fade → end level, partial
+// first second (unison) or the prompt (beating), the decay that ends the first stage →
+// fall by 20 dB, fade → end level, partial
 // levels → balance, onset → first audible sample, dip margin → swell. Run it after editing the
 // voices; it rewrites the voice rows and keeps the comment lines.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -19,19 +21,24 @@
 
 namespace {
 
-constexpr double kOnsetTarget = 0.2635;  // first sample above -40 dBFS, seconds
-constexpr double kSwellTarget = 7.0;     // dB
+constexpr double kOnsetTarget = 0.2635;       // first sample above -40 dBFS, seconds
+constexpr double kSwellTarget = 7.0;          // dB
+constexpr double kFadeTarget = 15.0;          // dB of fade_db for beating strings
+constexpr double kLoudestSecondString = 6.0;  // unison: dB over the first string
+constexpr double kLargePrompt = 0.93;         // beyond it the prompt's decay sets the early level
+constexpr double kSecondStringBelowFirst = -8.0;  // beating: dB against the first string's rest
 
 std::string format_row(const notes::Note& note) {
     const notes::Voice& v = note.voice;
     char line[512];
-    std::snprintf(
-        line, sizeof line,
-        "%c\t%.2e\t%.3f\t%.2f\t%.2f\t%.2f\t%.2f\t%.4f\t%.3f\t%.4f\t%s\t%.3f\t%.1f\t%.4f\t%.2f",
-        note.letter, v.inharmonicity, v.peak_dbfs, v.partial_db[0], v.partial_db[1],
-        v.partial_db[2], v.partial_decay, v.string1_decay_s, v.string2_level_db, v.string2_decay_s,
-        v.strings == notes::Strings::Beating ? "beating" : "unison", v.dip_margin_rad, v.attack_ms,
-        v.onset_s, v.fade_db);
+    std::snprintf(line, sizeof line,
+                  "%c\t%.2e\t%.3f\t%.2f\t%.2f\t%.2f\t%.2f\t%.3f\t%.4f\t%.4f\t%.3f\t%.4f\t%s\t%."
+                  "3f\t%.1f\t%.4f\t%.2f",
+                  note.letter, v.inharmonicity, v.peak_dbfs, v.partial_db[0], v.partial_db[1],
+                  v.partial_db[2], v.partial_decay, v.prompt_share, v.prompt_decay_s,
+                  v.string1_decay_s, v.string2_level_db, v.string2_decay_s,
+                  v.strings == notes::Strings::Beating ? "beating" : "unison", v.dip_margin_rad,
+                  v.attack_ms, v.onset_s, v.fade_db);
     return line;
 }
 
@@ -41,16 +48,32 @@ void step(notes::Note& note, const notes::NoteFigures& f, const notes::SoundTarg
     v.onset_s += kOnsetTarget - f.first_audible_s;
     v.fade_db = std::max(0.0, v.fade_db + (t.end_db - f.end_db));
     double fall_ratio = std::clamp(t.fall_20db_s / std::max(f.fall_20db_s, 0.01), 0.7, 1.4);
+    double rms_error = t.rms_1s_dbfs - f.rms_1s_dbfs;
     if (v.strings == notes::Strings::Unison) {
         v.string2_decay_s *= fall_ratio;
-        v.string2_level_db =
-            std::min(6.0, v.string2_level_db + 0.8 * (t.rms_1s_dbfs - f.rms_1s_dbfs));
+        if (v.string2_level_db < kLoudestSecondString || rms_error < 0) {
+            v.string2_level_db =
+                std::min(kLoudestSecondString, v.string2_level_db + 0.8 * rms_error);
+        } else {
+            v.string1_decay_s =
+                std::min(v.string1_decay_s * std::clamp(1 + 0.1 * rms_error, 0.8, 1.2),
+                         0.5 * v.string2_decay_s);
+        }
     } else {
-        v.string1_decay_s = std::min(v.string1_decay_s * fall_ratio, 0.8 * v.string2_decay_s);
-        v.string2_level_db =
-            std::min(-1.0, v.string2_level_db + 0.8 * (t.rms_1s_dbfs - f.rms_1s_dbfs));
+        v.string1_decay_s = std::clamp(v.string1_decay_s * fall_ratio, 2 * v.prompt_decay_s,
+                                       0.8 * v.string2_decay_s);
+        if (v.prompt_share >= kLargePrompt) {
+            v.prompt_decay_s =
+                std::clamp(v.prompt_decay_s * std::pow(10.0, rms_error / 20), 0.01, 0.2);
+        } else {
+            v.prompt_share = std::clamp(v.prompt_share - 0.03 * rms_error, 0.0, kLargePrompt);
+        }
+        v.string2_level_db = 20 * std::log10(1 - v.prompt_share) + kSecondStringBelowFirst;
         v.dip_margin_rad =
             std::clamp(v.dip_margin_rad + 0.03 * (f.swell_after_fall_db - kSwellTarget), 0.05, 1.2);
+        // The tail sets how much of the end level the fade has to make: keep the fade moderate.
+        if (v.fade_db < kFadeTarget - 3) v.string2_decay_s *= 1.1;
+        if (v.fade_db > kFadeTarget + 3) v.string2_decay_s *= 0.92;
     }
     for (int k = 0; k < 3; ++k) {
         if (t.partial_db[k]) v.partial_db[k] += 0.7 * (t.partial_db[k]->middle() - f.partial_db[k]);

@@ -1,0 +1,99 @@
+// The measuring code the note tests rely on, checked on signals whose figures are known exactly.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include "movie/notes/tools/analysis/note_figures.h"
+
+namespace notes {
+namespace {
+
+constexpr double kRate = 11025;
+constexpr std::size_t kLength = 30528;
+
+// A tone of `partials` (frequency, amplitude) under an envelope, silent before `onset_s`.
+std::vector<float> tone(const std::vector<std::pair<double, double>>& partials, double onset_s,
+                        const std::function<double(double)>& envelope) {
+    std::vector<float> samples(kLength, 0.0f);
+    for (std::size_t i = 0; i < kLength; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        if (t < onset_s) continue;
+        double x = 0;
+        for (auto [hz, amplitude] : partials) {
+            x += amplitude * std::sin(2 * std::numbers::pi * hz * (t - onset_s));
+        }
+        samples[i] = static_cast<float>(x * envelope(t - onset_s));
+    }
+    return samples;
+}
+
+TEST(NoteFigures, SteadySineGivesItsLevelsAndFrequency) {
+    struct Case {
+        double hz, amplitude;
+    };
+    for (Case c : {Case{120.0, 0.5}, Case{454.6, 0.9}, Case{1449.8, 0.25}}) {
+        SCOPED_TRACE(c.hz);
+        auto samples = tone({{c.hz, c.amplitude}}, 0.3, [](double) { return 1.0; });
+        NoteFigures f = measure_note(samples, c.hz, 0);
+        EXPECT_NEAR(f.peak_dbfs, 20 * std::log10(c.amplitude), 0.05);
+        EXPECT_NEAR(f.rms_1s_dbfs, 20 * std::log10(c.amplitude / std::sqrt(2.0)), 0.05);
+        EXPECT_NEAR(cents(f.partial1_hz, c.hz), 0, 0.1);
+        EXPECT_NEAR(cents(f.partial1_late_hz, c.hz), 0, 0.1);
+        // The first sample above -40 dBFS comes within one period of the onset.
+        EXPECT_GE(f.first_audible_s, 0.3);
+        EXPECT_LE(f.first_audible_s, 0.3 + 1 / c.hz);
+        // A stretch of 256 samples holds no whole number of periods: its level ripples a little,
+        // most at low pitch (under 0.5 dB at 120 Hz), far below the 2 dB a swell needs.
+        EXPECT_LT(f.decay_swell_db, 0.6);
+        EXPECT_LT(f.above_band_db, -60);
+    }
+}
+
+TEST(NoteFigures, ExponentialDecayFallsTwentyDecibelsWhenExpected) {
+    for (double db_per_s : {10.0, 30.0, 100.0}) {
+        SCOPED_TRACE(db_per_s);
+        auto samples = tone({{300.0, 0.8}}, 0.25,
+                            [db_per_s](double t) { return std::pow(10.0, -db_per_s * t / 20); });
+        NoteFigures f = measure_note(samples, 300.0, 0);
+        EXPECT_NEAR(f.fall_20db_s, 20 / db_per_s, 0.005);
+        EXPECT_LT(f.decay_swell_db, 0.1);
+        // Between 1.72 s and 2.22 s the level falls by the decay rate (while above the floor).
+        if (db_per_s * 2.22 < 80) {
+            EXPECT_NEAR(f.before_fade_db, db_per_s * (2.22 - 1.72), 0.2);
+        }
+    }
+}
+
+TEST(NoteFigures, DipAndSwellAreMeasuredFromTheirLowestPoint) {
+    // Level falls 30 dB, then rises 6 dB by 1.0 s, then holds.
+    auto envelope = [](double t) {
+        double db = t < 0.5 ? -60 * t : (t < 1.0 ? -30 + 12 * (t - 0.5) : -24);
+        return std::pow(10.0, db / 20);
+    };
+    auto samples = tone({{500.0, 0.7}}, 0.25, envelope);
+    NoteFigures f = measure_note(samples, 500.0, 0);
+    EXPECT_NEAR(f.fall_20db_s, 20.0 / 60, 0.02);
+    EXPECT_NEAR(f.swell_after_fall_db, 6, 0.3);
+    EXPECT_NEAR(f.decay_swell_db, 6, 0.3);
+}
+
+TEST(NoteFigures, PartialBalanceAndContentAboveTheBand) {
+    auto samples = tone({{200.0, 0.5},
+                         {400.0, 0.5 * std::pow(10.0, -12.0 / 20)},
+                         {600.0, 0.5 * std::pow(10.0, -25.0 / 20)},
+                         {800.0, 0.5 * std::pow(10.0, -3.0 / 20)}},
+                        0.3, [](double) { return 1.0; });
+    NoteFigures f = measure_note(samples, 200.0, 0);
+    EXPECT_NEAR(f.partial_db[0], -12, 0.3);
+    EXPECT_NEAR(f.partial_db[1], -25, 0.3);
+    EXPECT_NEAR(f.partial_db[2], -3, 0.3);
+
+    auto bright = tone({{1000.0, 0.5}, {5000.0, 0.5}}, 0.3, [](double) { return 1.0; });
+    EXPECT_NEAR(measure_note(bright, 1000.0, 0).above_band_db, -3, 0.5);
+}
+
+}  // namespace
+}  // namespace notes
