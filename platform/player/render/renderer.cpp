@@ -1,0 +1,232 @@
+// The scene renderer.
+#include "platform/player/render/renderer.h"
+
+#include <cmath>
+
+#include "platform/player/render/brushes.h"
+#include "platform/player/render/color.h"
+#include "platform/player/render/prepared_shape.h"
+
+namespace player {
+namespace {
+
+QRectF rect_of(const Box& box) {
+    return QRectF(box.x_min, box.y_min, box.x_max - box.x_min, box.y_max - box.y_min);
+}
+
+Qt::PenCapStyle cap_of(swf::CapStyle cap) {
+    switch (cap) {
+        case swf::CapStyle::None:
+            return Qt::FlatCap;
+        case swf::CapStyle::Square:
+            return Qt::SquareCap;
+        default:
+            return Qt::RoundCap;
+    }
+}
+
+Qt::PenJoinStyle join_of(swf::JoinStyle join) {
+    switch (join) {
+        case swf::JoinStyle::Bevel:
+            return Qt::BevelJoin;
+        case swf::JoinStyle::Miter:
+            return Qt::MiterJoin;
+        default:
+            return Qt::RoundJoin;
+    }
+}
+
+// Device pixels per unit of `m` (the geometric mean of its axis scales).
+double scale_of(const QTransform& m) {
+    return std::sqrt(std::abs(m.determinant()));
+}
+
+// Open masks while the items are walked: a mask first gathers its shapes, then clips.
+struct MaskLevel {
+    bool clipping = false;  // false: still gathering the mask's shapes
+    QPainterPath area;      // device coordinates
+};
+
+}  // namespace
+
+QTransform Renderer::stage_transform(const QRectF& target, const swf::Rect& stage) {
+    const double width = double(stage.x_max - stage.x_min) / swf::kTwipsPerPixel;
+    const double height = double(stage.y_max - stage.y_min) / swf::kTwipsPerPixel;
+    double scale = 1;
+    if (width > 0 && height > 0) scale = std::min(target.width() / width, target.height() / height);
+    const double dx = target.x() + (target.width() - width * scale) / 2 -
+                      stage.x_min / swf::kTwipsPerPixel * scale;
+    const double dy = target.y() + (target.height() - height * scale) / 2 -
+                      stage.y_min / swf::kTwipsPerPixel * scale;
+    const double s = scale / swf::kTwipsPerPixel;
+    return QTransform(s, 0, 0, s, dx, dy);
+}
+
+void Renderer::render(QPainter& painter, const QRectF& target, const Scene& scene,
+                      const Dictionary& dictionary) {
+    painter.save();
+    const auto& bg = scene.background;
+    painter.fillRect(target, QColor(bg.r, bg.g, bg.b));
+    render_items(painter, stage_transform(target, scene.stage), scene, dictionary, nullptr);
+    painter.restore();
+}
+
+void Renderer::render(QPainter& painter, const QRectF& target, const Scene& scene,
+                      const Dictionary& dictionary, const QRect& dirty) {
+    painter.save();
+    painter.setClipRect(dirty, Qt::IntersectClip);
+    const auto& bg = scene.background;
+    painter.fillRect(QRectF(dirty).intersected(target), QColor(bg.r, bg.g, bg.b));
+    render_items(painter, stage_transform(target, scene.stage), scene, dictionary, &dirty);
+    painter.restore();
+}
+
+void Renderer::render_items(QPainter& painter, const QTransform& view, const Scene& scene,
+                            const Dictionary& dictionary, const QRect* dirty) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    std::vector<MaskLevel> masks;
+    for (const DrawItem& item : scene.items) {
+        switch (item.kind) {
+            case DrawItem::Kind::BeginMask:
+                masks.push_back({});
+                break;
+            case DrawItem::Kind::EndMaskShape:
+                if (!masks.empty() && !masks.back().clipping) {
+                    masks.back().clipping = true;
+                    painter.save();
+                    painter.resetTransform();
+                    painter.setClipPath(masks.back().area, Qt::IntersectClip);
+                }
+                break;
+            case DrawItem::Kind::EndMask:
+                if (!masks.empty()) {
+                    if (masks.back().clipping) painter.restore();
+                    masks.pop_back();
+                }
+                break;
+            case DrawItem::Kind::Character:
+                if (!masks.empty() && !masks.back().clipping) {
+                    MaskLevel& mask = masks.back();
+                    const QPainterPath area = mask_area(view, item, dictionary);
+                    mask.area = mask.area.isEmpty() ? area : mask.area.united(area);
+                    break;
+                }
+                if (dirty && !device_rect(item, dictionary, view).intersects(*dirty)) break;
+                draw_character(painter, view, item, dictionary);
+                break;
+        }
+    }
+    for (auto it = masks.rbegin(); it != masks.rend(); ++it) {
+        if (it->clipping) painter.restore();
+    }
+}
+
+void Renderer::draw_character(QPainter& painter, const QTransform& view, const DrawItem& item,
+                              const Dictionary& dictionary) {
+    const QTransform world = qt_transform(item.transform) * view;
+    if (const ShapeGeometry* shape = geometry_.shape(dictionary, item.character, item.ratio)) {
+        draw_shape(painter, world, scale_of(view), *shape, item.color, dictionary);
+        return;
+    }
+    painter.setTransform(world);
+    if (dictionary.find_as<swf::DefineText>(item.character)) {
+        text_.draw_static(painter, dictionary, item.character, item.color);
+    } else if (dictionary.find_as<swf::DefineEditText>(item.character)) {
+        text_.draw_edit(painter, dictionary, item.character, item.text, item.color);
+    }
+}
+
+void Renderer::draw_shape(QPainter& painter, const QTransform& world, double view_scale,
+                          const ShapeGeometry& shape, const ColorXform& xform,
+                          const Dictionary& dictionary) {
+    painter.setTransform(world);
+    PreparedShape& prepared_shape = prepared(shape);
+    const bool plain_colors = xform.is_identity();
+    for (PreparedGroup& group : prepared_shape.groups) {
+        for (PreparedFill& fill : group.fills) {
+            const swf::FillStyle& style = *fill.style;
+            if (!fill.brush_ready) {
+                fill.brush_ready = true;
+                fill.brush = make_brush(style, {}, dictionary, bitmaps_);
+                if (is_clipped_bitmap(style.kind)) {
+                    // A clipped bitmap covers only its own rectangle of the fill.
+                    if (const QImage* image = bitmaps_.image(dictionary, style.bitmap_id)) {
+                        QPainterPath area;
+                        area.addRect(QRectF(image->rect()));
+                        fill.path =
+                            fill.path.intersected(qt_transform(style.bitmap_matrix).map(area));
+                    }
+                }
+            }
+            const std::optional<QBrush> brush =
+                plain_colors ? fill.brush : make_brush(style, xform, dictionary, bitmaps_);
+            if (!brush) continue;
+            if (is_bitmap(style.kind)) {
+                painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                                      is_smoothed_bitmap(style.kind));
+            }
+            painter.fillPath(fill.path, *brush);
+        }
+        for (const PreparedLine& line : group.lines) {
+            const swf::LineStyle& style = *line.style;
+            QPen pen;
+            if (style.fill) {
+                const auto brush = make_brush(*style.fill, xform, dictionary, bitmaps_);
+                if (!brush) continue;
+                pen.setBrush(*brush);
+            } else {
+                const QColor color = transformed(style.color, xform);
+                if (color.alpha() == 0) continue;
+                pen.setColor(color);
+            }
+            const double device_width = style.width * scale_of(world);
+            if (style.width == 0) {
+                pen.setWidth(0);  // a hairline: one device pixel whatever the scale
+            } else if (style.no_h_scale || style.no_v_scale) {
+                pen.setCosmetic(true);  // follows the stage's zoom only
+                pen.setWidthF(std::max(1.0, style.width * view_scale));
+            } else if (device_width < 1) {
+                pen.setWidth(0);  // never thinner than a pixel
+            } else {
+                pen.setWidthF(style.width);
+            }
+            pen.setCapStyle(cap_of(style.start_cap));
+            pen.setJoinStyle(join_of(style.join));
+            if (style.join == swf::JoinStyle::Miter)
+                pen.setMiterLimit(std::max(1.0, style.miter_limit.value()));
+            painter.strokePath(line.path, pen);
+        }
+    }
+}
+
+QPainterPath Renderer::mask_area(const QTransform& view, const DrawItem& item,
+                                 const Dictionary& dictionary) {
+    const QTransform world = qt_transform(item.transform) * view;
+    if (const ShapeGeometry* shape = geometry_.shape(dictionary, item.character, item.ratio)) {
+        return world.map(outline(*shape));
+    }
+    if (dictionary.find_as<swf::DefineText>(item.character)) {
+        return world.map(text_.static_outline(dictionary, item.character));
+    }
+    QPainterPath area;
+    const Box box = geometry_.bounds(dictionary, item.character, item.ratio);
+    if (!box.empty()) area.addRect(rect_of(box));
+    return world.map(area);
+}
+
+QRect Renderer::device_rect(const DrawItem& item, const Dictionary& dictionary,
+                            const QTransform& view) {
+    if (item.kind != DrawItem::Kind::Character) return {};
+    const Box box = geometry_.bounds(dictionary, item.character, item.ratio);
+    if (box.empty()) return {};
+    const QRectF mapped = (qt_transform(item.transform) * view).mapRect(rect_of(box));
+    return mapped.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+void Renderer::clear_caches() {
+    geometry_.clear();
+    bitmaps_.clear();
+    text_.clear();
+}
+
+}  // namespace player

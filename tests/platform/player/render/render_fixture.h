@@ -1,0 +1,87 @@
+// Test helper: one-character movies drawn into small images at one image pixel per stage pixel.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <memory>
+
+#include "platform/player/render/renderer.h"
+#include "tests/platform/player/support/shape_records.h"
+
+namespace player::testing {
+
+// Fonts need a GUI application; the offscreen platform serves.
+inline void ensure_gui_application() {
+    if (QGuiApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "player_render_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
+inline std::shared_ptr<const swf::Tag> tag(auto value) {
+    return std::make_shared<swf::Tag>(std::move(value));
+}
+
+inline swf::DefineShape shape_tag(swf::CharacterId id, std::vector<swf::FillStyle> fills,
+                                  std::vector<swf::LineStyle> lines, const Records& records) {
+    swf::DefineShape s;
+    s.version = 4;
+    s.id = id;
+    s.shape = {std::move(fills), std::move(lines), records.done()};
+    return s;
+}
+
+inline DrawItem item(swf::CharacterId id, Affine transform = {}, ColorXform color = {},
+                     std::uint16_t ratio = 0) {
+    DrawItem d;
+    d.character = id;
+    d.transform = transform;
+    d.color = color;
+    d.ratio = ratio;
+    return d;
+}
+inline DrawItem marker(DrawItem::Kind kind) {
+    DrawItem d;
+    d.kind = kind;
+    return d;
+}
+
+// A stage of width × height px with a white background.
+inline Scene scene_of(int width, int height, std::vector<DrawItem> items) {
+    Scene s;
+    s.background = {255, 255, 255, 255};
+    s.stage = {0, swf::twips_from_px(width), 0, swf::twips_from_px(height)};
+    s.items = std::move(items);
+    return s;
+}
+
+inline QImage render(Renderer& renderer, const Scene& scene, const Dictionary& dictionary,
+                     QSize size = {}) {
+    if (size.isEmpty())
+        size = QSize(int(swf::px_from_twips(scene.stage.x_max)),
+                     int(swf::px_from_twips(scene.stage.y_max)));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    renderer.render(painter, QRectF(QPointF(0, 0), QSizeF(size)), scene, dictionary);
+    painter.end();
+    return image;
+}
+
+// Channel-wise closeness with a tolerance, reported with both colours.
+inline ::testing::AssertionResult color_near(QRgb actual, QColor expected, int tolerance = 3) {
+    const int d = std::max(
+        {std::abs(qRed(actual) - expected.red()), std::abs(qGreen(actual) - expected.green()),
+         std::abs(qBlue(actual) - expected.blue()), std::abs(qAlpha(actual) - expected.alpha())});
+    if (d <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got rgba(" << qRed(actual) << "," << qGreen(actual) << "," << qBlue(actual) << ","
+           << qAlpha(actual) << ") expected rgba(" << expected.red() << "," << expected.green()
+           << "," << expected.blue() << "," << expected.alpha() << ")";
+}
+
+}  // namespace player::testing
