@@ -1,0 +1,44 @@
+// What the stage needs from a script runtime: run action blocks, deliver key and mouse events to
+// the handlers scripts installed, and read the variables edit texts show. The AVM1 glue
+// implements it; a player without scripts simply has none.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/player/core/instance.h"
+
+namespace player {
+
+// Clip event handlers the stage asks about and calls.
+enum class ClipEvent : std::uint8_t { Press, Release, ReleaseOutside };
+
+class ScriptEngine {
+  public:
+    virtual ~ScriptEngine() = default;
+
+    // Runs one action block (a frame's DoAction, a button's actions) with `clip` as the timeline
+    // that `this` and unqualified names refer to.
+    virtual void run_actions(Instance& clip, std::span<const std::uint8_t> actions) = 0;
+
+    // Calls onKeyDown / onKeyUp of every Key listener.
+    virtual void key_down() = 0;
+    virtual void key_up() = 0;
+
+    // Whether the clip has a handler for the event (an own property or an inherited one).
+    virtual bool has_handler(Instance& clip, ClipEvent event) = 0;
+    // Calls the clip's handler with `this` the clip; nothing happens when there is none.
+    virtual void call_handler(Instance& clip, ClipEvent event) = 0;
+
+    // The text of variable `name` (a plain name or a path like "_root.x") as seen from
+    // `timeline`, or nullopt when it is not defined.
+    virtual std::optional<std::string> variable_text(Instance& timeline, std::string_view name) = 0;
+
+    // The instance is leaving the display list; handles to it must stop resolving.
+    virtual void instance_removed(Instance& instance) = 0;
+};
+
+}  // namespace player

@@ -1,0 +1,147 @@
+// The stage's life: the root clip, ticks, the script queue and instance bookkeeping.
+#include "platform/player/core/stage.h"
+
+namespace player {
+
+namespace {
+// A script that keeps queueing more scripts is cut off after this many blocks in one event.
+constexpr int kMaxQueuedBlocksPerDrain = 100000;
+}  // namespace
+
+Stage::Stage(const Dictionary& dictionary) : dictionary_(dictionary) {
+    root_ = std::make_unique<Instance>();
+    root_->kind = InstanceKind::Sprite;
+    root_->id = next_id_++;
+    root_->timeline = std::make_shared<Timeline>();
+    live_[root_->id] = root_.get();
+}
+
+Stage::~Stage() = default;
+
+void Stage::set_root_timeline(std::shared_ptr<const Timeline> timeline) {
+    root_->timeline = std::move(timeline);
+}
+
+Instance* Stage::find(InstanceId id) const {
+    auto it = live_.find(id);
+    return it == live_.end() ? nullptr : it->second;
+}
+
+bool Stage::start_if_ready() {
+    if (root_->current_frame > 0) return true;
+    if (root_->timeline->frames_loaded() == 0) return false;
+    ++tick_count_;
+    enter_next_frame(*root_);
+    run_queued_actions();
+    return true;
+}
+
+void Stage::tick() {
+    if (root_->current_frame == 0) {
+        start_if_ready();
+        return;
+    }
+    ++tick_count_;
+    advance_tree(*root_);
+    run_queued_actions();
+}
+
+void Stage::advance_tree(Instance& clip) {
+    if (clip.created_in_tick == tick_count_ && clip.parent != nullptr) return;
+    if (clip.playing) step(clip);
+    std::vector<swf::Depth> depths;
+    depths.reserve(clip.children.size());
+    for (const auto& [depth, child] : clip.children) {
+        if (child->is_clip()) depths.push_back(depth);
+    }
+    for (swf::Depth depth : depths) {
+        Instance* child = clip.child_at(depth);
+        if (child != nullptr && child->is_clip()) advance_tree(*child);
+    }
+}
+
+void Stage::step(Instance& clip) {
+    const Timeline& timeline = *clip.timeline;
+    std::uint16_t loaded = timeline.frames_loaded();
+    if (clip.current_frame < loaded) {
+        enter_next_frame(clip);
+    } else if (loaded > 1 && loaded >= timeline.total_frames()) {
+        rebuild_to_frame(clip, 1);  // wrap from the last frame to the first
+    }
+    // Otherwise the clip waits for its next frame to load, or has a single frame.
+}
+
+bool Stage::needs_ticks() const {
+    if (root_->current_frame == 0) return true;
+    if (!root_->timeline->complete && root_->playing) return true;
+    std::vector<const Instance*> pending{root_.get()};
+    while (!pending.empty()) {
+        const Instance* clip = pending.back();
+        pending.pop_back();
+        if (clip->playing && clip->timeline && clip->timeline->frames_loaded() > 1) return true;
+        for (const auto& [depth, child] : clip->children) {
+            if (child->is_clip()) pending.push_back(child.get());
+        }
+    }
+    return false;
+}
+
+void Stage::play(Instance& clip) {
+    if (!clip.is_clip()) return;
+    clip.playing = true;
+}
+
+void Stage::stop(Instance& clip) {
+    if (!clip.is_clip()) return;
+    clip.playing = false;
+}
+
+void Stage::queue_actions(Instance& clip, std::span<const std::uint8_t> actions) {
+    if (engine_ == nullptr || actions.empty()) return;
+    queue_.push_back({clip.id, actions});
+}
+
+void Stage::run_queued_actions() {
+    if (draining_) return;  // the outer drain picks up what a script queues
+    draining_ = true;
+    int blocks = 0;
+    while (!queue_.empty()) {
+        QueuedActions next = queue_.front();
+        queue_.pop_front();
+        if (++blocks > kMaxQueuedBlocksPerDrain) {
+            log("scripts keep queueing scripts; " + std::to_string(queue_.size() + 1) +
+                " blocks dropped");
+            queue_.clear();
+            break;
+        }
+        Instance* clip = find(next.clip);
+        if (clip == nullptr || engine_ == nullptr) continue;  // removed before its turn
+        engine_->run_actions(*clip, next.actions);
+    }
+    draining_ = false;
+}
+
+void Stage::remove_child(Instance& parent, swf::Depth depth) {
+    auto it = parent.children.find(depth);
+    if (it == parent.children.end()) return;
+    std::unique_ptr<Instance> gone = std::move(it->second);
+    parent.children.erase(it);
+    forget_subtree(*gone);
+    ++revision_;
+}
+
+void Stage::forget_subtree(Instance& instance) {
+    for (auto& [depth, child] : instance.children) forget_subtree(*child);
+    if (engine_ != nullptr) engine_->instance_removed(instance);
+    live_.erase(instance.id);
+    if (pressed_ == instance.id) pressed_ = 0;
+    if (hovered_button_ == instance.id) hovered_button_ = 0;
+}
+
+Affine Stage::to_stage(const Instance& instance) const {
+    Affine m = instance.matrix;
+    for (const Instance* up = instance.parent; up != nullptr; up = up->parent) m = up->matrix * m;
+    return m;
+}
+
+}  // namespace player

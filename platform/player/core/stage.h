@@ -1,0 +1,153 @@
+// The running movie: the display-list tree under the root clip, its frame stepping and go-tos,
+// the queue of scripts waiting to run, and the routing of key and mouse input. Qt-free; the
+// headless Player wraps it with loading and a clock.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/player/audio/sound_output.h"
+#include "platform/player/core/geometry.h"
+#include "platform/player/core/instance.h"
+#include "platform/player/core/script_engine.h"
+#include "platform/player/core/timeline.h"
+#include "platform/player/scene/dictionary.h"
+
+namespace player {
+
+class Stage {
+  public:
+    explicit Stage(const Dictionary& dictionary);
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    // ---- wiring ----
+    void set_script_engine(ScriptEngine* engine) { engine_ = engine; }
+    ScriptEngine* script_engine() const { return engine_; }
+    void set_sound_output(SoundOutput* output) { sound_ = output; }
+    void set_hit_test(HitTest test) { hit_test_ = std::move(test); }
+    void set_logger(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+    void log(const std::string& line) const {
+        if (log_) log_(line);
+    }
+    // The root timeline; it may still grow while the file loads.
+    void set_root_timeline(std::shared_ptr<const Timeline> timeline);
+
+    // ---- the tree ----
+    Instance& root() { return *root_; }
+    const Instance& root() const { return *root_; }
+    // The live instance with this id, or nullptr once it has left the display list.
+    Instance* find(InstanceId id) const;
+    const Dictionary& dictionary() const { return dictionary_; }
+    // Grows by one on every change that can alter the picture.
+    std::uint64_t revision() const { return revision_; }
+    void touch() { ++revision_; }
+
+    // ---- time ----
+    // Enters root frame 1 once it has loaded; returns whether the root has a frame now.
+    bool start_if_ready();
+    // One frame period: every playing clip steps a frame, then queued scripts run.
+    void tick();
+    std::uint64_t tick_count() const { return tick_count_; }
+    // Whether anything would change on the next tick: a playing clip with frames to go to, or a
+    // root still waiting for frames.
+    bool needs_ticks() const;
+
+    // ---- timeline control (scripts and tests) ----
+    // Goes to `frame` (1-based, clamped to the frames loaded) and plays or stops there. A go-to
+    // to the frame already shown changes nothing but the play state. The target frame's sounds
+    // start at once; its scripts are queued.
+    void goto_frame(Instance& clip, int frame, bool play);
+    void play(Instance& clip);
+    void stop(Instance& clip);
+    // Queues an action block to run after the current script (or at the end of this event).
+    void queue_actions(Instance& clip, std::span<const std::uint8_t> actions);
+    // Runs queued scripts until none is left.
+    void run_queued_actions();
+
+    // ---- input ----
+    // Key events with key codes (65..90 for the letters); `ascii` is the character code.
+    void key_down(int key_code, int ascii);
+    void key_up(int key_code, int ascii);
+    bool is_key_down(int key_code) const;
+    int last_key_code() const { return last_key_code_; }
+    int last_ascii() const { return last_ascii_; }
+    // Forgets every held key without telling the scripts (the keyboard focus went elsewhere).
+    void forget_held_keys() { held_keys_.reset(); }
+
+    // Pointer in stage twips.
+    void mouse_move(double x, double y);
+    void mouse_down(double x, double y);
+    void mouse_up(double x, double y);
+    double mouse_x() const { return mouse_x_; }
+    double mouse_y() const { return mouse_y_; }
+    // The clip or button a press at (x, y) would go to; nullptr when nothing takes it.
+    Instance* mouse_target_at(double x, double y);
+
+    // The transform from an instance's space to stage space.
+    Affine to_stage(const Instance& instance) const;
+
+    // Removes a child from its parent (scripts' removeMovieClip and timeline removals).
+    void remove_child(Instance& parent, swf::Depth depth);
+
+  private:
+    struct PlaceState;
+    struct QueuedActions {
+        InstanceId clip;
+        std::span<const std::uint8_t> actions;
+    };
+
+    // Frame entering.
+    void step(Instance& clip);
+    void advance_tree(Instance& clip);
+    void enter_next_frame(Instance& clip);
+    void rebuild_to_frame(Instance& clip, std::uint16_t frame);
+    void run_frame_control_tags(Instance& clip, std::uint16_t frame, bool display, bool effects);
+    void place(Instance& clip, const swf::PlaceObject& placement);
+    Instance* create_child(Instance& parent, swf::Depth depth, swf::CharacterId character);
+    void enter_first_frame_of_new_clip(Instance& clip);
+    void start_sound(const swf::StartSound& start);
+    void forget_subtree(Instance& instance);
+
+    // Mouse.
+    Instance* pick(Instance& clip, const Affine& to_stage, double x, double y);
+    bool takes_mouse(Instance& clip);
+    bool subtree_hit(const Instance& instance, const Affine& to_stage, double x, double y) const;
+    bool button_hit(const Instance& button, const Affine& to_stage, double x, double y) const;
+    bool character_hit(swf::CharacterId id, std::uint16_t ratio, const Affine& to_stage, double x,
+                       double y) const;
+    void set_button_state(Instance& button, ButtonState state, std::uint16_t condition);
+
+    const Dictionary& dictionary_;
+    std::unique_ptr<Instance> root_;
+    std::unordered_map<InstanceId, Instance*> live_;
+    std::unordered_map<swf::CharacterId, std::shared_ptr<const Timeline>> sprite_timelines_;
+    InstanceId next_id_ = 1;
+    std::uint64_t revision_ = 0;
+    std::uint64_t tick_count_ = 0;
+    std::deque<QueuedActions> queue_;
+    bool draining_ = false;
+
+    ScriptEngine* engine_ = nullptr;
+    SoundOutput* sound_ = nullptr;
+    HitTest hit_test_ = bounds_hit_test;
+    std::function<void(const std::string&)> log_;
+
+    std::bitset<256> held_keys_;
+    int last_key_code_ = 0;
+    int last_ascii_ = 0;
+
+    double mouse_x_ = -1e9, mouse_y_ = -1e9;
+    InstanceId pressed_ = 0;  // the clip or button that took the current press
+    InstanceId hovered_button_ = 0;
+};
+
+}  // namespace player

@@ -1,0 +1,177 @@
+// Key and mouse input: held-key state for Key.isDown, key listeners, and the mouse press that
+// goes to the topmost clip with press/release handlers (or button) under the pointer.
+#include "platform/player/core/stage.h"
+
+namespace player {
+
+void Stage::key_down(int key_code, int ascii) {
+    if (key_code > 0 && key_code < static_cast<int>(held_keys_.size())) held_keys_.set(key_code);
+    last_key_code_ = key_code;
+    last_ascii_ = ascii;
+    if (engine_ != nullptr) engine_->key_down();
+    run_queued_actions();
+}
+
+void Stage::key_up(int key_code, int ascii) {
+    if (key_code > 0 && key_code < static_cast<int>(held_keys_.size())) held_keys_.reset(key_code);
+    last_key_code_ = key_code;
+    last_ascii_ = ascii;
+    if (engine_ != nullptr) engine_->key_up();
+    run_queued_actions();
+}
+
+bool Stage::is_key_down(int key_code) const {
+    return key_code > 0 && key_code < static_cast<int>(held_keys_.size()) &&
+           held_keys_.test(key_code);
+}
+
+// ---- hit testing ----
+
+bool Stage::character_hit(swf::CharacterId id, std::uint16_t ratio, const Affine& to_stage,
+                          double x, double y) const {
+    std::optional<Affine> back = inverse(to_stage);
+    if (!back) return false;
+    auto [lx, ly] = back->apply(x, y);
+    return hit_test_(dictionary_, id, ratio, lx, ly);
+}
+
+bool Stage::button_hit(const Instance& button, const Affine& to_stage, double x, double y) const {
+    const auto* def = dictionary_.find_as<swf::DefineButton2>(button.character);
+    if (def == nullptr) return false;
+    for (const swf::ButtonRecord& record : def->records) {
+        if (!record.state_hit_test) continue;
+        Affine m = to_stage * Affine::from(record.matrix);
+        if (character_hit(record.character, 0, m, x, y)) return true;
+    }
+    return false;
+}
+
+bool Stage::subtree_hit(const Instance& instance, const Affine& to_stage, double x,
+                        double y) const {
+    if (!instance.visible) return false;
+    switch (instance.kind) {
+        case InstanceKind::Sprite:
+            for (auto it = instance.children.rbegin(); it != instance.children.rend(); ++it) {
+                const Instance& child = *it->second;
+                if (child.clip_depth > 0) continue;  // masks are not part of what is seen
+                if (subtree_hit(child, to_stage * child.matrix, x, y)) return true;
+            }
+            return false;
+        case InstanceKind::Button:
+            return button_hit(instance, to_stage, x, y);
+        default:
+            return character_hit(instance.character, instance.ratio, to_stage, x, y);
+    }
+}
+
+bool Stage::takes_mouse(Instance& clip) {
+    if (engine_ == nullptr) return false;
+    return engine_->has_handler(clip, ClipEvent::Press) ||
+           engine_->has_handler(clip, ClipEvent::Release) ||
+           engine_->has_handler(clip, ClipEvent::ReleaseOutside);
+}
+
+Instance* Stage::pick(Instance& clip, const Affine& to_stage, double x, double y) {
+    for (auto it = clip.children.rbegin(); it != clip.children.rend(); ++it) {
+        Instance& child = *it->second;
+        if (!child.visible || child.clip_depth > 0) continue;
+        Affine m = to_stage * child.matrix;
+        if (child.kind == InstanceKind::Button) {
+            if (button_hit(child, m, x, y)) return &child;
+        } else if (child.is_clip()) {
+            if (takes_mouse(child)) {
+                if (subtree_hit(child, m, x, y)) return &child;
+            } else if (Instance* inner = pick(child, m, x, y)) {
+                return inner;
+            }
+        }
+    }
+    return nullptr;
+}
+
+Instance* Stage::mouse_target_at(double x, double y) {
+    return pick(*root_, root_->matrix, x, y);
+}
+
+// ---- mouse events ----
+
+void Stage::set_button_state(Instance& button, ButtonState state, std::uint16_t condition) {
+    if (button.button_state != state) {
+        button.button_state = state;
+        ++revision_;
+    }
+    const auto* def = dictionary_.find_as<swf::DefineButton2>(button.character);
+    if (def == nullptr || button.parent == nullptr) return;
+    for (const swf::ButtonCondAction& action : def->actions) {
+        if (action.conditions & condition) queue_actions(*button.parent, action.actions);
+    }
+}
+
+void Stage::mouse_move(double x, double y) {
+    mouse_x_ = x;
+    mouse_y_ = y;
+    if (Instance* pressed = find(pressed_)) {
+        if (pressed->kind == InstanceKind::Button) {
+            bool over = button_hit(*pressed, to_stage(*pressed), x, y);
+            if (over && pressed->button_state != ButtonState::Down) {
+                set_button_state(*pressed, ButtonState::Down, swf::kOutDownToOverDown);
+            } else if (!over && pressed->button_state == ButtonState::Down) {
+                set_button_state(*pressed, ButtonState::Over, swf::kOverDownToOutDown);
+            }
+        }
+        run_queued_actions();
+        return;
+    }
+    Instance* target = mouse_target_at(x, y);
+    InstanceId hovered = target && target->kind == InstanceKind::Button ? target->id : 0;
+    if (hovered != hovered_button_) {
+        if (Instance* old = find(hovered_button_)) {
+            set_button_state(*old, ButtonState::Up, swf::kOverUpToIdle);
+        }
+        if (target != nullptr && hovered != 0) {
+            set_button_state(*target, ButtonState::Over, swf::kIdleToOverUp);
+        }
+        hovered_button_ = hovered;
+    }
+    run_queued_actions();
+}
+
+void Stage::mouse_down(double x, double y) {
+    mouse_move(x, y);
+    Instance* target = mouse_target_at(x, y);
+    if (target == nullptr) return;
+    pressed_ = target->id;
+    if (target->kind == InstanceKind::Button) {
+        set_button_state(*target, ButtonState::Down, swf::kOverUpToOverDown);
+    } else if (engine_ != nullptr) {
+        engine_->call_handler(*target, ClipEvent::Press);
+    }
+    run_queued_actions();
+}
+
+void Stage::mouse_up(double x, double y) {
+    mouse_x_ = x;
+    mouse_y_ = y;
+    Instance* pressed = find(pressed_);
+    pressed_ = 0;
+    if (pressed == nullptr) {
+        mouse_move(x, y);
+        return;
+    }
+    bool over = subtree_hit(*pressed, to_stage(*pressed), x, y);
+    if (pressed->kind == InstanceKind::Button) {
+        if (over) {
+            set_button_state(*pressed, ButtonState::Over, swf::kOverDownToOverUp);
+            hovered_button_ = pressed->id;
+        } else {
+            set_button_state(*pressed, ButtonState::Up, swf::kOutDownToIdle);
+            if (hovered_button_ == pressed->id) hovered_button_ = 0;
+        }
+    } else if (engine_ != nullptr) {
+        engine_->call_handler(*pressed, over ? ClipEvent::Release : ClipEvent::ReleaseOutside);
+    }
+    run_queued_actions();
+    mouse_move(x, y);
+}
+
+}  // namespace player
