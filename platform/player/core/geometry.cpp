@@ -1,23 +1,10 @@
-// Transform inversion, character bounds and the bounds-only hit test.
+// Character bounds and the bounds-only hit test.
 #include "platform/player/core/geometry.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace player {
-
-std::optional<Affine> inverse(const Affine& m) {
-    double det = m.a * m.d - m.b * m.c;
-    if (std::abs(det) < 1e-12) return std::nullopt;
-    Affine inv;
-    inv.a = m.d / det;
-    inv.b = -m.b / det;
-    inv.c = -m.c / det;
-    inv.d = m.a / det;
-    inv.tx = -(inv.a * m.tx + inv.c * m.ty);
-    inv.ty = -(inv.b * m.tx + inv.d * m.ty);
-    return inv;
-}
 
 std::optional<swf::Rect> character_bounds(const Dictionary& dictionary, swf::CharacterId id) {
     const swf::Tag* tag = dictionary.find(id);

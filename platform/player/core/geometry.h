@@ -1,4 +1,4 @@
-// Small geometry helpers of the core: inverting transforms, character bounds, and the default
+// Small geometry helpers of the core: character bounds, changed boxes, and the default
 // hit test used until a shape-exact one is plugged in.
 #pragma once
 
@@ -6,13 +6,11 @@
 #include <optional>
 
 #include "platform/player/scene/dictionary.h"
+#include "platform/player/scene/outline.h"
 #include "platform/player/scene/scene.h"
 #include "platform/swf/types.h"
 
 namespace player {
-
-// The inverse transform; nullopt when the transform squashes space flat (a zero scale).
-std::optional<Affine> inverse(const Affine& m);
 
 // The bounds a character declares, in its own space (twips), line widths included; for morph
 // shapes the union of both ends; nullopt for ids that are not drawn (sounds, fonts, sprites).

@@ -81,7 +81,16 @@ void Player::reset() {
     stage_ = std::make_unique<Stage>(*dictionary_);
     stage_->set_root_timeline(root_timeline_);
     stage_->set_sound_output(sound_);
-    if (hit_test_) stage_->set_hit_test(hit_test_);
+    geometry_ = std::make_unique<GeometryCache>();
+    if (hit_test_) {
+        stage_->set_hit_test(hit_test_);
+    } else {
+        stage_->set_hit_test([cache = geometry_.get()](const Dictionary& dictionary,
+                                                       swf::CharacterId id, std::uint16_t ratio,
+                                                       double x, double y) {
+            return cache->contains(dictionary, id, ratio, Point{x, y});
+        });
+    }
     stage_->set_logger([this](const std::string& line) { log_.push_back(line); });
     scene_ = Scene{};
     scene_stale_ = true;

@@ -16,6 +16,7 @@
 #include "platform/player/core/script_engine.h"
 #include "platform/player/core/stage.h"
 #include "platform/player/scene/dictionary.h"
+#include "platform/player/scene/geometry_cache.h"
 #include "platform/player/scene/scene.h"
 
 namespace player {
@@ -43,6 +44,7 @@ class Player {
     // Where sounds go (not owned). Sounds of the current movie are defined on it at once.
     void set_sound_output(SoundOutput* output);
     void set_url_handler(UrlHandler handler) { url_handler_ = std::move(handler); }
+    // Replaces the shape-exact hit test (tests use it to count or fake hits).
     void set_hit_test(HitTest test);
     // Replaces the default script runtime for the next loads.
     void set_script_engine_factory(ScriptEngineFactory factory);
@@ -132,6 +134,7 @@ class Player {
     SoundOutput* sound_ = nullptr;
     UrlHandler url_handler_;
     HitTest hit_test_;
+    std::unique_ptr<GeometryCache> geometry_;  // shapes built for hit tests, per movie
 
     double clock_ = 0;       // seconds since the load
     double next_frame_ = 0;  // when the next frame is due

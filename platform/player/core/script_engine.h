@@ -27,6 +27,8 @@ class ScriptEngine {
     // Calls onKeyDown / onKeyUp of every Key listener.
     virtual void key_down() = 0;
     virtual void key_up() = 0;
+    // The keyboard focus went elsewhere: held keys are forgotten, no listener is called.
+    virtual void keys_forgotten() = 0;
 
     // Whether the clip has a handler for the event (an own property or an inherited one).
     virtual bool has_handler(Instance& clip, ClipEvent event) = 0;

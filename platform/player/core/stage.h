@@ -81,7 +81,7 @@ class Stage {
     int last_key_code() const { return last_key_code_; }
     int last_ascii() const { return last_ascii_; }
     // Forgets every held key without telling the scripts (the keyboard focus went elsewhere).
-    void forget_held_keys() { held_keys_.reset(); }
+    void forget_held_keys();
 
     // Pointer in stage twips.
     void mouse_move(double x, double y);

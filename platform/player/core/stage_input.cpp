@@ -20,6 +20,11 @@ void Stage::key_up(int key_code, int ascii) {
     run_queued_actions();
 }
 
+void Stage::forget_held_keys() {
+    held_keys_.reset();
+    if (engine_ != nullptr) engine_->keys_forgotten();
+}
+
 bool Stage::is_key_down(int key_code) const {
     return key_code > 0 && key_code < static_cast<int>(held_keys_.size()) &&
            held_keys_.test(key_code);

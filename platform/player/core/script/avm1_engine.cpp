@@ -1,0 +1,266 @@
+// The AVM1 runtime bound to the stage: clip handles are instance ids, display properties read
+// and write instance transforms, timelines and load progress come from the stage and loader.
+#include "platform/player/core/script/avm1_engine.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "platform/player/avm1/runtime.h"
+#include "platform/player/core/geometry.h"
+
+namespace player {
+
+namespace {
+
+constexpr double kTwips = swf::kTwipsPerPixel;
+constexpr double kDegrees = 180.0 / std::numbers::pi;
+
+const char* handler_name(ClipEvent event) {
+    switch (event) {
+        case ClipEvent::Press:
+            return "onPress";
+        case ClipEvent::Release:
+            return "onRelease";
+        case ClipEvent::ReleaseOutside:
+            return "onReleaseOutside";
+    }
+    return "";
+}
+
+class Avm1Engine : public ScriptEngine, public avm1::StageHost {
+  public:
+    explicit Avm1Engine(Player& player)
+        : player_(player), stage_(player.stage()), runtime_(*this, player.header().version) {}
+
+    // ---- ScriptEngine ----
+    void run_actions(Instance& clip, std::span<const std::uint8_t> actions) override {
+        runtime_.run_actions(handle(clip), actions);
+    }
+    void key_down() override { runtime_.key_down(stage_.last_key_code(), stage_.last_ascii()); }
+    void key_up() override { runtime_.key_up(stage_.last_key_code(), stage_.last_ascii()); }
+    void keys_forgotten() override { runtime_.release_all_keys(); }
+    bool has_handler(Instance& clip, ClipEvent event) override {
+        return clip.is_clip() && runtime_.has_handler(handle(clip), handler_name(event));
+    }
+    void call_handler(Instance& clip, ClipEvent event) override {
+        if (clip.is_clip()) runtime_.call_handler(handle(clip), handler_name(event));
+    }
+    std::optional<std::string> variable_text(Instance& timeline, std::string_view name) override {
+        return runtime_.variable_as_string(handle(timeline), name);
+    }
+    void instance_removed(Instance& instance) override {
+        if (instance.is_clip()) runtime_.detach_clip(handle(instance));
+    }
+
+    // ---- StageHost: the clip tree ----
+    avm1::ClipHandle root() override { return handle(stage_.root()); }
+    avm1::ClipHandle parent(avm1::ClipHandle clip) override {
+        Instance* at = find(clip);
+        return at != nullptr && at->parent != nullptr ? handle(*at->parent) : avm1::kNoClip;
+    }
+    avm1::ClipHandle child_by_name(avm1::ClipHandle parent, std::string_view name) override {
+        Instance* at = find(parent);
+        if (at == nullptr) return avm1::kNoClip;
+        for (const auto& [depth, child] : at->children) {
+            if (child->is_clip() && child->name == name) return handle(*child);
+        }
+        return avm1::kNoClip;
+    }
+    std::string instance_name(avm1::ClipHandle clip) override {
+        Instance* at = find(clip);
+        return at != nullptr ? at->name : std::string{};
+    }
+
+    // ---- StageHost: display properties ----
+    double get_property(avm1::ClipHandle clip, avm1::ClipProperty property) override {
+        Instance* at = find(clip);
+        if (at == nullptr) return 0;
+        const Affine& m = at->matrix;
+        switch (property) {
+            case avm1::ClipProperty::X:
+                return m.tx / kTwips;
+            case avm1::ClipProperty::Y:
+                return m.ty / kTwips;
+            case avm1::ClipProperty::XScale:
+                return std::hypot(m.a, m.b) * 100;
+            case avm1::ClipProperty::YScale:
+                return std::hypot(m.c, m.d) * 100;
+            case avm1::ClipProperty::Alpha:
+                return at->color.mult[3] * 100;
+            case avm1::ClipProperty::Visible:
+                return at->visible ? 1 : 0;
+            case avm1::ClipProperty::Rotation:
+                return std::atan2(m.b, m.a) * kDegrees;
+            case avm1::ClipProperty::Width:
+            case avm1::ClipProperty::Height: {
+                swf::Rect box = bounds_in_parent(*at);
+                if (is_empty(box)) return 0;
+                return (property == avm1::ClipProperty::Width ? box.x_max - box.x_min
+                                                              : box.y_max - box.y_min) /
+                       kTwips;
+            }
+            case avm1::ClipProperty::XMouse:
+            case avm1::ClipProperty::YMouse: {
+                auto back = inverse(stage_.to_stage(*at));
+                if (!back) return 0;
+                auto [x, y] = back->apply(stage_.mouse_x(), stage_.mouse_y());
+                return (property == avm1::ClipProperty::XMouse ? x : y) / kTwips;
+            }
+            default:
+                return 0;
+        }
+    }
+
+    void set_property(avm1::ClipHandle clip, avm1::ClipProperty property, double value) override {
+        Instance* at = find(clip);
+        if (at == nullptr || at->parent == nullptr) return;
+        Affine& m = at->matrix;
+        double x_scale = std::hypot(m.a, m.b), y_scale = std::hypot(m.c, m.d);
+        double rotation = std::atan2(m.b, m.a);
+        auto set_scale_rotation = [&](double sx, double sy, double r) {
+            m.a = sx * std::cos(r);
+            m.b = sx * std::sin(r);
+            m.c = -sy * std::sin(r);
+            m.d = sy * std::cos(r);
+        };
+        switch (property) {
+            case avm1::ClipProperty::X:
+                m.tx = value * kTwips;
+                break;
+            case avm1::ClipProperty::Y:
+                m.ty = value * kTwips;
+                break;
+            case avm1::ClipProperty::XScale:
+                set_scale_rotation(value / 100, y_scale, rotation);
+                break;
+            case avm1::ClipProperty::YScale:
+                set_scale_rotation(x_scale, value / 100, rotation);
+                break;
+            case avm1::ClipProperty::Rotation:
+                set_scale_rotation(x_scale, y_scale, value / kDegrees);
+                break;
+            case avm1::ClipProperty::Alpha:
+                at->color.mult[3] = static_cast<float>(value / 100);
+                break;
+            case avm1::ClipProperty::Visible:
+                at->visible = value != 0;
+                break;
+            case avm1::ClipProperty::Width:
+            case avm1::ClipProperty::Height: {
+                swf::Rect box = bounds_in_parent(*at);
+                if (is_empty(box)) return;
+                double now = (property == avm1::ClipProperty::Width ? box.x_max - box.x_min
+                                                                    : box.y_max - box.y_min) /
+                             kTwips;
+                double factor = value / now;
+                if (property == avm1::ClipProperty::Width) {
+                    set_scale_rotation(x_scale * factor, y_scale, rotation);
+                } else {
+                    set_scale_rotation(x_scale, y_scale * factor, rotation);
+                }
+                break;
+            }
+            default:
+                return;
+        }
+        at->placed_by_timeline = false;
+        stage_.touch();
+    }
+
+    // ---- StageHost: timeline ----
+    void play(avm1::ClipHandle clip) override {
+        if (Instance* at = find(clip)) stage_.play(*at);
+    }
+    void stop(avm1::ClipHandle clip) override {
+        if (Instance* at = find(clip)) stage_.stop(*at);
+    }
+    void goto_frame(avm1::ClipHandle clip, std::uint32_t frame, bool play) override {
+        if (Instance* at = find(clip)) {
+            stage_.goto_frame(*at, static_cast<int>(std::min<std::uint32_t>(frame, 65535)), play);
+        }
+    }
+    bool goto_label(avm1::ClipHandle clip, std::string_view label, bool play) override {
+        Instance* at = find(clip);
+        if (at == nullptr || !at->timeline) return false;
+        const auto& frames = at->timeline->frames;
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            for (const swf::Tag* tag : frames[f]) {
+                const auto* frame_label = tag->get<swf::FrameLabel>();
+                if (frame_label != nullptr && frame_label->name == label) {
+                    stage_.goto_frame(*at, static_cast<int>(f + 1), play);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    std::uint32_t current_frame(avm1::ClipHandle clip) override {
+        Instance* at = find(clip);
+        return at != nullptr ? at->current_frame : 0;
+    }
+    std::uint32_t total_frames(avm1::ClipHandle clip) override {
+        Instance* at = find(clip);
+        return at != nullptr && at->timeline ? at->timeline->total_frames() : 0;
+    }
+    std::uint32_t frames_loaded(avm1::ClipHandle clip) override {
+        Instance* at = find(clip);
+        return at != nullptr && at->timeline ? at->timeline->frames_loaded() : 0;
+    }
+    std::uint64_t bytes_loaded(avm1::ClipHandle) override { return player_.bytes_loaded(); }
+    std::uint64_t bytes_total(avm1::ClipHandle) override { return player_.bytes_total(); }
+
+    // ---- StageHost: the outside world ----
+    void open_url(std::string_view url, std::string_view target, swf::avm1::SendVarsMethod,
+                  bool target_is_clip) override {
+        if (target_is_clip) {
+            player_.add_log("not loaded (loading into clips is not supported): " +
+                            std::string(url));
+            return;
+        }
+        player_.request_url(std::string(url), std::string(target));
+    }
+    void trace(std::string_view message) override { player_.add_log(std::string(message)); }
+    void log(std::string_view message) override {
+        player_.add_log("script: " + std::string(message));
+    }
+
+  private:
+    static avm1::ClipHandle handle(const Instance& instance) {
+        return static_cast<avm1::ClipHandle>(instance.id);
+    }
+    Instance* find(avm1::ClipHandle clip) {
+        Instance* at = stage_.find(clip);
+        return at != nullptr && at->is_clip() ? at : nullptr;
+    }
+
+    // The box of everything an instance draws, in its parent's space.
+    swf::Rect bounds_in_parent(const Instance& instance) const {
+        swf::Rect box{};
+        add_bounds(instance, instance.matrix, box);
+        return box;
+    }
+    void add_bounds(const Instance& instance, const Affine& m, swf::Rect& box) const {
+        if (instance.is_clip()) {
+            for (const auto& [depth, child] : instance.children) {
+                add_bounds(*child, m * child->matrix, box);
+            }
+            return;
+        }
+        if (auto own = character_bounds(stage_.dictionary(), instance.character)) {
+            unite(box, transform_rect(m, *own));
+        }
+    }
+
+    Player& player_;
+    Stage& stage_;
+    avm1::Runtime runtime_;
+};
+
+}  // namespace
+
+std::unique_ptr<ScriptEngine> make_avm1_engine(Player& player) {
+    return std::make_unique<Avm1Engine>(player);
+}
+
+}  // namespace player
