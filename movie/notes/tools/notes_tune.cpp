@@ -26,7 +26,6 @@ constexpr double kSwellTarget = 7.0;          // dB
 constexpr double kFadeTarget = 15.0;          // dB of fade_db for beating strings
 constexpr double kLoudestSecondString = 6.0;  // unison: dB over the first string
 constexpr double kLargePrompt = 0.93;         // beyond it the prompt's decay sets the early level
-constexpr double kSecondStringBelowFirst = -8.0;  // beating: dB against the first string's rest
 
 std::string format_row(const notes::Note& note) {
     const notes::Voice& v = note.voice;
@@ -62,13 +61,15 @@ void step(notes::Note& note, const notes::NoteFigures& f, const notes::SoundTarg
     } else {
         v.string1_decay_s = std::clamp(v.string1_decay_s * fall_ratio, 2 * v.prompt_decay_s,
                                        0.8 * v.string2_decay_s);
+        // The second string keeps its level against what the prompt leaves of the first.
+        const double second_below_first = v.string2_level_db - 20 * std::log10(1 - v.prompt_share);
         if (v.prompt_share >= kLargePrompt) {
             v.prompt_decay_s =
                 std::clamp(v.prompt_decay_s * std::pow(10.0, rms_error / 20), 0.01, 0.2);
         } else {
             v.prompt_share = std::clamp(v.prompt_share - 0.03 * rms_error, 0.0, kLargePrompt);
         }
-        v.string2_level_db = 20 * std::log10(1 - v.prompt_share) + kSecondStringBelowFirst;
+        v.string2_level_db = 20 * std::log10(1 - v.prompt_share) + second_below_first;
         v.dip_margin_rad =
             std::clamp(v.dip_margin_rad + 0.03 * (f.swell_after_fall_db - kSwellTarget), 0.05, 1.2);
         // The tail sets how much of the end level the fade has to make: keep the fade moderate.
