@@ -1,0 +1,80 @@
+// The main window's controls and handlers.
+#include "host/main_window.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <stdexcept>
+
+#include "host/deployment.h"
+#include "host/main_window_layout.h"
+#include "host/minimum_size.h"
+
+namespace host {
+
+namespace {
+
+ui::WindowSettings main_window_settings(const QIcon& icon) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) throw std::runtime_error("no screen to show the main window on");
+    const QRect area = screen->geometry();
+    return ui::WindowSettings{
+        .caption = QString::fromUtf8(layout::kCaption),
+        .rect =
+            ui::centred(area.width(), area.height(), layout::kDesignWidth, layout::kDesignHeight),
+        .frame = ui::FrameStyle::kSizeable,
+        .escape = ui::EscapeKey::kIgnored,
+        .icon = icon,
+    };
+}
+
+}  // namespace
+
+MainWindow::MainWindow(ui::Session& session, ScoreWindows& scores,
+                       std::span<const std::uint8_t> movie, const QIcon& icon)
+    : session_(session),
+      movie_(movie),
+      window_(session, main_window_settings(icon)),
+      score_button_(
+          window_.add_control<ui::PushButton>(layout::kScoreButton, layout::kScoreButtonRect,
+                                              QString::fromUtf8(layout::kScoreButtonCaption))),
+      sponsor_link_(
+          window_.add_control<ui::HyperlinkBox>(layout::kSponsorLink, layout::kSponsorLinkRect,
+                                                QString::fromUtf8(layout::kSponsorLinkCaption),
+                                                layout::kSponsorLinkTarget, session.shell())),
+      status_bar_(window_.add_control<ui::StatusBar>(layout::kStatusBar)),
+      browser_(window_.add_control<ui::BrowserBox>(layout::kBrowser, layout::kBrowserDesignRect)) {
+    browser_.set_zoom(layout::kBrowserZoomStep);
+    browser_.set_offline(false);
+    browser_.set_silent(true);
+    score_button_.on_clicked([&scores] { scores.open(); });
+    window_.on_created([this] { created(); });
+    window_.on_size_changed([this] { apply_minimum_size(window_, browser_); });
+    window_.on_close_requested([this] { return close_requested(); });
+}
+
+void MainWindow::load() {
+    window_.raise_created();
+    if (window_.exists()) window_.raise_size_changed();
+}
+
+void MainWindow::show() {
+    window_.show_and_activate();
+}
+
+void MainWindow::created() {
+    status_bar_.add_pane(ui::StatusPane{.text = QString::fromUtf8(layout::kKeyLegend),
+                                        .width = -1,
+                                        .tooltip = QString(),
+                                        .icon = -1,
+                                        .border = ui::PaneBorder::kSunken});
+    deploy_movie(movie_, browser_);
+}
+
+ui::CloseDecision MainWindow::close_requested() {
+    // Every close request opens the sponsor's site, whatever the shell answers, and the window
+    // closes all the same.
+    session_.shell().open(layout::kCloseAddress, ui::ShowCommand::kShowNormal);
+    return ui::CloseDecision::kClose;
+}
+
+}  // namespace host

@@ -1,0 +1,51 @@
+// The main window: the piano movie in the browser box, the score button, the sponsor link and the
+// key legend; it snaps back to a usable size and opens the sponsor's site whenever it is closed.
+#pragma once
+
+#include <QIcon>
+#include <cstdint>
+#include <span>
+
+#include "host/score_window.h"
+#include "platform/ui/browser_box.h"
+#include "platform/ui/hyperlink_box.h"
+#include "platform/ui/push_button.h"
+#include "platform/ui/session.h"
+#include "platform/ui/status_bar.h"
+#include "platform/ui/window.h"
+
+namespace host {
+
+class MainWindow {
+  public:
+    // Creates the window hidden, centred for its design size, with its four controls.
+    // Throws std::runtime_error when there is no screen to put it on.
+    MainWindow(ui::Session& session, ScoreWindows& scores, std::span<const std::uint8_t> movie,
+               const QIcon& icon);
+
+    // Raises the created event (key legend, then movie deployment) and, if the window still
+    // exists, the size-changed event.
+    void load();
+    // Shows and activates the window; the browser box gets the keyboard focus.
+    void show();
+
+    ui::Window& window() { return window_; }
+    ui::PushButton& score_button() { return score_button_; }
+    ui::HyperlinkBox& sponsor_link() { return sponsor_link_; }
+    ui::StatusBar& status_bar() { return status_bar_; }
+    ui::BrowserBox& browser() { return browser_; }
+
+  private:
+    void created();
+    ui::CloseDecision close_requested();
+
+    ui::Session& session_;
+    std::span<const std::uint8_t> movie_;
+    ui::Window window_;
+    ui::PushButton& score_button_;
+    ui::HyperlinkBox& sponsor_link_;
+    ui::StatusBar& status_bar_;
+    ui::BrowserBox& browser_;
+};
+
+}  // namespace host

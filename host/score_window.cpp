@@ -1,0 +1,67 @@
+// The score window, its fill rule and its opening.
+#include "host/score_window.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace host {
+
+namespace {
+
+constexpr int kDesignWidth = 380;
+constexpr int kDesignHeight = 250;
+constexpr const char* kEditBox = "编辑框1";
+constexpr ui::Rect kEditBoxDesignRect{0, 0, 368, 216};
+
+ui::WindowSettings score_window_settings(const QIcon& icon) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    return ui::WindowSettings{
+        .caption = QString(),
+        .rect = ui::centred(screen.width(), screen.height(), kDesignWidth, kDesignHeight),
+        .frame = ui::FrameStyle::kFixed,
+        .escape = ui::EscapeKey::kCloses,
+        .icon = icon,
+    };
+}
+
+}  // namespace
+
+ScoreWindow::ScoreWindow(ui::Session& session, const QString& text, const QIcon& icon)
+    : window_(session, score_window_settings(icon)),
+      edit_box_(window_.add_control<ui::EditBox>(kEditBox, kEditBoxDesignRect, text)) {
+    // The fill rule: the edit box takes the window's outer size, so it reaches past the client
+    // area by the frame's widths.
+    window_.on_size_changed([this] {
+        edit_box_.set_height(window_.height());
+        edit_box_.set_width(window_.width());
+    });
+}
+
+ScoreWindows::ScoreWindows(ui::Session& session, QString text, QIcon icon)
+    : session_(session), text_(std::move(text)), icon_(std::move(icon)) {}
+
+ScoreWindow* ScoreWindows::current() {
+    return window_ && window_->window().exists() ? window_.get() : nullptr;
+}
+
+void ScoreWindows::open() {
+    if (ScoreWindow* open = current()) {
+        open->window().bring_forward();
+        return;
+    }
+    window_.reset();
+    window_ = std::make_unique<ScoreWindow>(session_, text_, icon_);
+    ui::Window& window = window_->window();
+    window.raise_created();
+    window.raise_size_changed();
+    window.show_and_activate();
+}
+
+QString score_text_from_bytes(std::span<const std::uint8_t> bytes) {
+    QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+}  // namespace host

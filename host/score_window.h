@@ -1,0 +1,51 @@
+// The score window: example pieces as letter sequences in one read-only edit box. At most one is
+// open; it has no owner, so it can outlive the main window.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/ui/edit_box.h"
+#include "platform/ui/session.h"
+#include "platform/ui/window.h"
+
+namespace host {
+
+class ScoreWindow {
+  public:
+    // Creates the window hidden, centred for its design size, with the edit box holding `text`.
+    ScoreWindow(ui::Session& session, const QString& text, const QIcon& icon);
+
+    ui::Window& window() { return window_; }
+    ui::EditBox& edit_box() { return edit_box_; }
+
+  private:
+    ui::Window window_;
+    ui::EditBox& edit_box_;
+};
+
+// Opens the score window on request, or brings the open one forward.
+class ScoreWindows {
+  public:
+    ScoreWindows(ui::Session& session, QString text, QIcon icon);
+
+    // Restores a minimised score window, activates an open one, or else builds a fresh one and
+    // shows it; there is never more than one.
+    void open();
+    // The open score window, or nullptr.
+    ScoreWindow* current();
+
+  private:
+    ui::Session& session_;
+    QString text_;
+    QIcon icon_;
+    std::unique_ptr<ScoreWindow> window_;
+};
+
+// The score text for the edit box: the UTF-8 bytes with their CR LF breaks as plain line breaks.
+QString score_text_from_bytes(std::span<const std::uint8_t> bytes);
+
+}  // namespace host

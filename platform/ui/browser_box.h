@@ -1,0 +1,47 @@
+// The web browser box: shows what its address names. Here it hosts the movie player's view, which
+// plays the SWF movie at that address; it holds the keyboard focus for the movie.
+#pragma once
+
+#include <QString>
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "platform/ui/control.h"
+
+namespace ui {
+
+class BrowserBox final : public Control {
+  public:
+    BrowserBox(QWidget* parent, std::string name, const Rect& rect);
+
+    // Writing the address navigates to it (again, when it is the same); loading starts at once.
+    void set_address(const std::string& address);
+    const std::string& address() const { return address_; }
+    // Raised after each navigation has started, with the address; lets an owner follow the loads.
+    void on_navigated(std::function<void(const std::string&)> handler) {
+        navigated_ = std::move(handler);
+    }
+
+    // Browser settings kept for the content: text zoom step (0..4), offline mode, silent mode
+    // (no dialog boxes of the browser's own).
+    void set_zoom(int step) { zoom_ = std::clamp(step, 0, 4); }
+    int zoom() const { return zoom_; }
+    void set_offline(bool offline) { offline_ = offline; }
+    bool offline() const { return offline_; }
+    void set_silent(bool silent) { silent_ = silent; }
+    bool silent() const { return silent_; }
+
+    // The widget that shows the content and takes the keyboard focus.
+    QWidget* content() const;
+    bool tab_stop() const override { return true; }
+
+  private:
+    std::string address_;
+    std::function<void(const std::string&)> navigated_;
+    int zoom_ = 2;
+    bool offline_ = false;
+    bool silent_ = true;
+};
+
+}  // namespace ui

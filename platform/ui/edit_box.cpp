@@ -1,0 +1,54 @@
+// Read-only multi-line edit boxes.
+#include "platform/ui/edit_box.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include "platform/ui/system_look.h"
+
+namespace ui {
+
+namespace {
+QPlainTextEdit* make_editor(QWidget* parent, const QString& text, const EditBoxLook& look) {
+    auto* editor = new QPlainTextEdit(parent);
+    editor->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    editor->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editor->setReadOnly(true);
+    editor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    editor->setFont(default_gui_font());
+    editor->setFocusPolicy(Qt::StrongFocus);
+    editor->setTabChangesFocus(true);
+    QPalette palette = editor->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, look.background);
+        palette.setColor(group, QPalette::Text, look.text);
+    }
+    // Without the focus the selection is drawn like the rest of the text: hidden.
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, look.background);
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, look.text);
+    editor->setPalette(palette);
+    editor->setPlainText(text);
+    editor->moveCursor(QTextCursor::Start);
+    editor->verticalScrollBar()->setValue(0);
+    return editor;
+}
+}  // namespace
+
+EditBox::EditBox(QWidget* parent, std::string name, const Rect& rect, const QString& text,
+                 EditBoxLook look)
+    : Control(std::move(name), make_editor(parent, text, look)) {
+    set_rect(rect);
+}
+
+QPlainTextEdit* EditBox::editor() const {
+    return static_cast<QPlainTextEdit*>(widget());
+}
+
+QString EditBox::text() const {
+    return editor() ? editor()->toPlainText() : QString();
+}
+
+}  // namespace ui
