@@ -5,17 +5,15 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/install-deps.sh
 build_dir=build/release
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DKEYPIANO_TESTS=OFF -DKEYPIANO_BENCH=OFF >/dev/null
-cmake --build "$build_dir" -j"$(nproc)"
+cmake --build "$build_dir" -j"$(nproc)" --target keypiano
+program="$build_dir/host/keypiano"
+if [ ! -x "$program" ]; then
+    echo "keypiano: the build did not produce $program" >&2
+    exit 1
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "keypiano: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a desktop session" >&2
+    echo "keypiano: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+    echo "Start it from a desktop session, or under a virtual display: xvfb-run -a $program" >&2
     exit 1
 fi
-if [ -x "$build_dir/host/keypiano" ]; then
-    exec "$build_dir/host/keypiano"
-elif [ -x "$build_dir/platform/player/swfplay" ] && [ -f "$build_dir/movie/piano.swf" ]; then
-    echo "keypiano: the host program is not built yet; showing the movie in the plain player"
-    exec "$build_dir/platform/player/swfplay" "$build_dir/movie/piano.swf"
-else
-    echo "keypiano: neither the host program nor the player and movie exist yet; nothing to start" >&2
-    exit 1
-fi
+exec "$program"

@@ -11,9 +11,9 @@ namespace ui {
 enum class PaneBorder { kSunken = 0, kNone = 1, kRaised = 2 };
 
 struct StatusPane {
-    QString text;
+    QString text = {};
     int width = -1;  // -1: the pane reaches to the right edge of the bar
-    QString tooltip;
+    QString tooltip = {};
     int icon = -1;  // index into the bar's image list; -1 for none
     PaneBorder border = PaneBorder::kSunken;
 };

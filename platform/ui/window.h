@@ -24,11 +24,11 @@ enum class CloseDecision { kClose, kKeepOpen };
 enum class EscapeKey { kIgnored, kCloses };
 
 struct WindowSettings {
-    QString caption;
+    QString caption = {};
     Rect rect;  // outer rectangle the window is created with
     FrameStyle frame = FrameStyle::kSizeable;
     EscapeKey escape = EscapeKey::kIgnored;
-    QIcon icon;
+    QIcon icon = {};
 };
 
 class Window {

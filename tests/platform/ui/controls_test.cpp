@@ -1,0 +1,238 @@
+// Controls: hyperlink box, status bar, edit box, browser box; event processing; shell addresses.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/ui/browser_box.h"
+#include "platform/ui/edit_box.h"
+#include "platform/ui/event_pump.h"
+#include "platform/ui/hyperlink_box.h"
+#include "platform/ui/session.h"
+#include "platform/ui/status_bar.h"
+#include "platform/ui/window.h"
+#include "recording_shell.h"
+
+namespace {
+
+struct Fixture {
+    RecordingShell shell;
+    ui::Session session{shell};
+    ui::Window window{session,
+                      ui::WindowSettings{.caption = QStringLiteral("t"), .rect = {0, 0, 400, 300}}};
+};
+
+void hover(QWidget* widget, bool inside) {
+    if (inside) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(widget, &enter);
+    } else {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(widget, &leave);
+    }
+}
+
+// Counts the pixels of exactly `colour` in a picture of the widget.
+int pixels_of(QWidget* widget, QColor colour) {
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour.rgb();
+    }
+    return count;
+}
+
+TEST(HyperlinkBox, OpensItsTargetWhenTheButtonGoesDown) {
+    Fixture f;
+    auto& link = f.window.add_control<ui::HyperlinkBox>("超级链接框1", ui::Rect{4, 0, 163, 16},
+                                                        QStringLiteral("A & B"), "www.site.example",
+                                                        f.shell);
+    f.window.show_and_activate();
+    QTest::mousePress(link.widget(), Qt::LeftButton, {}, QPoint(10, 8));
+    ASSERT_EQ(f.shell.calls.size(), 1u) << "opened before the release";
+    EXPECT_EQ(f.shell.calls[0].address, "www.site.example");
+    EXPECT_EQ(f.shell.calls[0].show, ui::ShowCommand::kShow);
+    QTest::mouseRelease(f.window.widget(), Qt::LeftButton, {}, QPoint(300, 200));
+    QTest::mousePress(link.widget(), Qt::RightButton, {}, QPoint(10, 8));
+    EXPECT_EQ(f.shell.calls.size(), 1u) << "release elsewhere and the right button open nothing";
+    EXPECT_EQ(link.widget()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(link.widget()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST(HyperlinkBox, CaptionColourFollowsHoverAndTheLastClick) {
+    const QColor normal(0, 0, 255), visited(128, 0, 0), hovered(51, 153, 255);
+    struct Step {
+        const char* what;
+        enum { kEnter, kLeave, kClickOk, kClickFails } action;
+        QColor expected;
+    };
+    const Step steps[] = {
+        {"fresh", Step::kLeave, normal},
+        {"pointer over", Step::kEnter, hovered},
+        {"successful click under the pointer", Step::kClickOk, hovered},
+        {"pointer away after success", Step::kLeave, visited},
+        {"pointer back", Step::kEnter, hovered},
+        {"failed click", Step::kClickFails, hovered},
+        {"pointer away after failure", Step::kLeave, normal},
+    };
+    Fixture f;
+    auto& link = f.window.add_control<ui::HyperlinkBox>(
+        "超级链接框1", ui::Rect{4, 0, 163, 16}, QStringLiteral("友情赞助：Orvelle 艺术培训网"),
+        "www.site.example", f.shell);
+    f.window.show_and_activate();
+    ui::process_events();
+    for (const Step& step : steps) {
+        switch (step.action) {
+            case Step::kEnter:
+                hover(link.widget(), true);
+                break;
+            case Step::kLeave:
+                hover(link.widget(), false);
+                break;
+            case Step::kClickOk:
+            case Step::kClickFails:
+                f.shell.succeeds = step.action == Step::kClickOk;
+                QTest::mousePress(link.widget(), Qt::LeftButton, {}, QPoint(10, 8));
+                break;
+        }
+        EXPECT_EQ(link.caption_colour(), step.expected) << step.what;
+        EXPECT_GT(pixels_of(link.widget(), step.expected), 0) << step.what << ": drawn so";
+    }
+}
+
+TEST(HyperlinkBox, AnEmptyTargetOpensNothingAndIsNotVisited) {
+    Fixture f;
+    auto& link = f.window.add_control<ui::HyperlinkBox>("超级链接框1", ui::Rect{0, 0, 100, 16},
+                                                        QStringLiteral("x"), "", f.shell);
+    QTest::mousePress(link.widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(f.shell.calls.empty());
+    EXPECT_FALSE(link.visited());
+}
+
+TEST(StatusBar, DocksToTheBottomAcrossTheFullWidth) {
+    Fixture f;
+    auto& bar = f.window.add_control<ui::StatusBar>("状态条1");
+    EXPECT_EQ(bar.add_pane({.text = QStringLiteral("legend")}), 0);
+    for (ui::Rect outer :
+         {ui::Rect{0, 0, 400, 300}, ui::Rect{0, 0, 655, 412}, ui::Rect{0, 0, 900, 700}}) {
+        f.window.set_width(outer.width);
+        f.window.set_height(outer.height);
+        const QSize client = f.window.widget()->size();
+        EXPECT_EQ(bar.left(), 0);
+        EXPECT_EQ(bar.width(), client.width());
+        EXPECT_EQ(bar.top() + bar.height(), client.height());
+        ASSERT_EQ(bar.pane_extents().size(), 1u);
+        EXPECT_EQ(bar.pane_extents()[0], std::make_pair(0, client.width()))
+            << "a pane of width -1 reaches the right edge";
+    }
+}
+
+TEST(StatusBar, PanesFollowEachOtherAndAreClippedAtTheRightEdge) {
+    Fixture f;
+    auto& bar = f.window.add_control<ui::StatusBar>("状态条1");
+    const QSize client = f.window.widget()->size();
+    EXPECT_EQ(bar.add_pane({.text = QStringLiteral("a"), .width = 100}), 0);
+    EXPECT_EQ(bar.add_pane(
+                  {.text = QStringLiteral("b"), .width = 5000, .border = ui::PaneBorder::kRaised}),
+              1);
+    EXPECT_EQ(bar.add_pane({.text = QStringLiteral("c"), .width = -1}), 2);
+    const auto extents = bar.pane_extents();
+    ASSERT_EQ(extents.size(), 3u);
+    EXPECT_EQ(extents[0], std::make_pair(0, 100));
+    EXPECT_EQ(extents[1], std::make_pair(100, client.width()));
+    EXPECT_EQ(extents[2], std::make_pair(client.width(), client.width()));
+}
+
+TEST(EditBox, IsReadOnlyButSelectableAndCopyable) {
+    Fixture f;
+    f.window.widget()->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    auto& box = f.window.add_control<ui::EditBox>("编辑框1", ui::Rect{0, 0, 368, 216},
+                                                  QStringLiteral("hhllmml\nkkjjiih"));
+    f.window.show_and_activate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.widget()));
+    ASSERT_EQ(QApplication::focusWidget(), box.editor());
+
+    QTest::keyClicks(box.editor(), "abc");
+    QTest::keyClick(box.editor(), Qt::Key_Return);
+    QTest::keyClick(box.editor(), Qt::Key_Backspace);
+    EXPECT_EQ(box.text(), QStringLiteral("hhllmml\nkkjjiih"));
+
+    QApplication::clipboard()->clear();
+    QTest::keyClick(box.editor(), Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(box.editor(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("hhllmml"));
+}
+
+TEST(EditBox, LooksAsSetAndShowsItsFirstLine) {
+    Fixture f;
+    QString long_text;
+    for (int i = 0; i < 300; ++i) long_text += QStringLiteral("line %1\n").arg(i);
+    auto& box = f.window.add_control<ui::EditBox>("编辑框1", ui::Rect{0, 0, 200, 100}, long_text);
+    f.window.show_and_activate();
+    ui::process_events();
+    QPlainTextEdit* editor = box.editor();
+    EXPECT_EQ(editor->verticalScrollBar()->value(), 0);
+    EXPECT_GT(editor->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(editor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(editor->textCursor().position(), 0);
+    EXPECT_EQ(editor->palette().color(QPalette::Base), QColor(216, 216, 0));
+    EXPECT_EQ(editor->palette().color(QPalette::Text), QColor(0, 0, 0));
+    EXPECT_GT(pixels_of(editor->viewport(), QColor(216, 216, 0)), 0);
+}
+
+TEST(BrowserBox, WritingTheAddressNavigatesEveryTime) {
+    Fixture f;
+    auto& browser = f.window.add_control<ui::BrowserBox>("超文本浏览框1", ui::Rect{8, 8, 200, 256});
+    std::vector<std::string> navigations;
+    browser.on_navigated([&](const std::string& address) { navigations.push_back(address); });
+    browser.set_address("/nowhere/1.swf");
+    browser.set_address("/nowhere/1.swf");
+    EXPECT_EQ(navigations, (std::vector<std::string>{"/nowhere/1.swf", "/nowhere/1.swf"}));
+    EXPECT_EQ(browser.address(), "/nowhere/1.swf");
+    EXPECT_EQ(browser.widget()->focusProxy(), browser.content());
+    EXPECT_EQ(browser.zoom(), 2);
+    browser.set_zoom(9);
+    EXPECT_EQ(browser.zoom(), 4);
+    EXPECT_TRUE(browser.silent());
+}
+
+TEST(EventPump, TheDelayKeepsDispatchingUntilItsTimeHasPassed) {
+    int fired = 0;
+    QTimer::singleShot(0, [&] { ++fired; });
+    QTimer::singleShot(20, [&] { ++fired; });
+    QElapsedTimer clock;
+    clock.start();
+    ui::delay_processing_events(60);
+    EXPECT_GT(clock.elapsed(), 60);
+    EXPECT_EQ(fired, 2);
+}
+
+TEST(ShellAddress, BareHostNamesBecomeWebAddresses) {
+    struct Case {
+        const char* address;
+        const char* url;  // empty: not an address
+    };
+    const Case cases[] = {
+        {"www.site.example", "http://www.site.example"},
+        {"site.example", "http://site.example"},
+        {"  site.example ", "http://site.example"},
+        {"site.example:8080", "http://site.example:8080"},
+        {"https://site.example/page", "https://site.example/page"},
+        {"mailto:someone@site.example", "mailto:someone@site.example"},
+        {"", ""},
+        {"   ", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ui::web_address_url(c.address).toString().toStdString(), c.url) << c.address;
+    }
+}
+
+}  // namespace
