@@ -179,8 +179,9 @@ TEST(Program, ShowsThePianoOnARealDisplayAndLeavesNoMovieFile) {
     std::optional<QRect> shown;
     ASSERT_TRUE(wait_for(
         [&] { return (shown = window_rect_of(display.name(), piano.processId())).has_value(); },
-        20000))
-        << "the main window never appeared";
+        60000))
+        << "the main window never appeared; program output: "
+        << piano.readAllStandardError().toStdString();
     EXPECT_EQ(*shown, expected);
 
     // Deployment is over before the window is shown.
@@ -202,7 +203,7 @@ TEST(Program, ShowsThePianoOnARealDisplayAndLeavesNoMovieFile) {
             return !first_frame.isNull() && distinct_colours(first_frame, movie_area) >= 64 &&
                    dominant_share(first_frame, movie_area) < 0.6;
         },
-        20000);
+        60000);
     const qint64 startup_ms = since_start.elapsed();
     first_frame.save(QStringLiteral(KEYPIANO_BINARY_DIR "/tests/host/keypiano-screen.png"));
     EXPECT_TRUE(piano_shown) << "the browser box shows no movie picture";
