@@ -15,7 +15,7 @@ class SoundOutput;
 class PlayerView : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit PlayerView(QWidget* parent = nullptr);
     ~PlayerView() override;
 
@@ -38,16 +38,19 @@ public:
     // with the desktop's handler as well as announced through urlRequested.
     void setOpensUrls(bool opens) { opens_urls_ = opens; }
 
+    // Whether the frame timer runs: only while something in the movie plays or loads.
+    bool isAnimating() const;
+
     // The headless player inside, for inspection by tests and tools.
     Player& player();
     const Player& player() const;
 
-signals:
+  signals:
     // The movie asked to open a web address (http, https or mailto); `target` is the window name
     // it gave ("_blank", ...).
     void urlRequested(const QString& url, const QString& target);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -58,7 +61,11 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
-private:
+  private:
+    void afterChange();
+    void scheduleFrames();
+    QPointF toStage(QPointF widget_point) const;
+
     struct State;
     std::unique_ptr<State> state_;
     QString address_;

@@ -1,0 +1,224 @@
+// The player widget: loads on navigate(), runs frames on a timer only while the movie needs
+// them, repaints only the stage area that changed, and forwards keys and mouse to the movie.
+#include "platform/player/view/player_view.h"
+
+#include <QBasicTimer>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTimerEvent>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/player/core/player.h"
+#include "platform/player/render/renderer.h"
+#include "platform/player/view/key_codes.h"
+#if KEYPIANO_PLAYER_SCRIPTS
+#include "platform/player/core/script/avm1_engine.h"
+#endif
+
+namespace player {
+
+namespace {
+// A frame timer that fires late runs the frames it missed, but never more than a second of them.
+constexpr double kMaxStepSeconds = 1.0;
+// Pixels added around a changed area for antialiased edges.
+constexpr int kDirtyMarginPx = 2;
+}  // namespace
+
+struct PlayerView::State {
+    Player player;
+    Renderer renderer;
+    QBasicTimer timer;
+    QElapsedTimer clock;
+};
+
+PlayerView::PlayerView(QWidget* parent) : QWidget(parent), state_(std::make_unique<State>()) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+#if KEYPIANO_PLAYER_SCRIPTS
+    state_->player.set_script_engine_factory(make_avm1_engine);
+#endif
+    QPointer<PlayerView> self(this);
+    state_->player.set_url_handler([self](const std::string& url, const std::string& target) {
+        // Announced after the script that asked has finished, never from inside it.
+        QString qurl = QString::fromStdString(url), qtarget = QString::fromStdString(target);
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, qurl, qtarget] {
+                if (!self) return;
+                emit self->urlRequested(qurl, qtarget);
+                if (self->opens_urls_) QDesktopServices::openUrl(QUrl(qurl));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+PlayerView::~PlayerView() = default;
+
+Player& PlayerView::player() {
+    return state_->player;
+}
+const Player& PlayerView::player() const {
+    return state_->player;
+}
+
+bool PlayerView::showsError() const {
+    return state_->player.status() == PlayerStatus::Failed;
+}
+
+bool PlayerView::isAnimating() const {
+    return state_->timer.isActive();
+}
+
+void PlayerView::setSoundOutput(SoundOutput* output) {
+    state_->player.set_sound_output(output);
+}
+
+void PlayerView::navigate(const QString& path) {
+    address_ = path;
+    state_->timer.stop();
+    state_->renderer.clear_caches();
+    // Read whole and at once: the file may be deleted right after this call.
+    (void)state_->player.load_file(QFile::encodeName(path).toStdString());
+    (void)state_->player.take_dirty_area();
+    update();
+    scheduleFrames();
+}
+
+// ---- time ----
+
+void PlayerView::scheduleFrames() {
+    bool wanted = state_->player.needs_ticks();
+    if (wanted && !state_->timer.isActive()) {
+        int interval_ms = std::max(1, int(std::lround(state_->player.frame_interval() * 1000)));
+        state_->clock.restart();
+        state_->timer.start(interval_ms, Qt::PreciseTimer, this);
+    } else if (!wanted && state_->timer.isActive()) {
+        state_->timer.stop();
+    }
+}
+
+void PlayerView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != state_->timer.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    double elapsed = std::min(state_->clock.nsecsElapsed() / 1e9, kMaxStepSeconds);
+    state_->clock.restart();
+    state_->player.advance(elapsed);
+    afterChange();
+}
+
+void PlayerView::afterChange() {
+    Player& player = state_->player;
+    swf::Rect area = player.take_dirty_area();
+    if (area.x_max > area.x_min && area.y_max > area.y_min) {
+        const Scene& scene = player.scene();
+        QTransform to_device = Renderer::stage_transform(QRectF(rect()), scene.stage);
+        QRectF stage_box(area.x_min, area.y_min, area.x_max - area.x_min, area.y_max - area.y_min);
+        QRect device = to_device.mapRect(stage_box).toAlignedRect().adjusted(
+            -kDirtyMarginPx, -kDirtyMarginPx, kDirtyMarginPx, kDirtyMarginPx);
+        update(device.intersected(rect()));
+    }
+    scheduleFrames();
+}
+
+// ---- painting ----
+
+void PlayerView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    Player& player = state_->player;
+    if (player.status() == PlayerStatus::Failed) {
+        painter.fillRect(rect(), Qt::white);
+        painter.setPen(QColor(60, 60, 60));
+        QString text =
+            tr("This movie cannot be played.") + "\n\n" + QString::fromStdString(player.error());
+        painter.drawText(rect().adjusted(16, 16, -16, -16), Qt::AlignCenter | Qt::TextWordWrap,
+                         text);
+        return;
+    }
+    if (player.status() != PlayerStatus::Playing) {
+        painter.fillRect(rect(), Qt::white);
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    state_->renderer.render(painter, QRectF(rect()), player.scene(), player.dictionary(),
+                            event->rect());
+}
+
+void PlayerView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    update();
+}
+
+// ---- input ----
+
+QPointF PlayerView::toStage(QPointF widget_point) const {
+    const Scene& scene = state_->player.scene();
+    QTransform to_device = Renderer::stage_transform(QRectF(rect()), scene.stage);
+    QPointF twips = to_device.inverted().map(widget_point);
+    return twips / swf::kTwipsPerPixel;
+}
+
+void PlayerView::keyPressEvent(QKeyEvent* event) {
+    int code = movie_key_code(event->key());
+    if (code == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Auto-repeat presses are passed on: a held key's listeners see every repeat.
+    QString text = event->text();
+    int ascii = text.isEmpty() ? 0 : text.at(0).unicode();
+    state_->player.key_down(code, ascii);
+    afterChange();
+}
+
+void PlayerView::keyReleaseEvent(QKeyEvent* event) {
+    int code = movie_key_code(event->key());
+    if (code == 0) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    // X11 reports a held key as release + press pairs marked auto-repeat: not a release.
+    if (event->isAutoRepeat()) return;
+    QString text = event->text();
+    int ascii = text.isEmpty() ? 0 : text.at(0).unicode();
+    state_->player.key_up(code, ascii);
+    afterChange();
+}
+
+void PlayerView::focusOutEvent(QFocusEvent* event) {
+    state_->player.focus_lost();
+    QWidget::focusOutEvent(event);
+}
+
+void PlayerView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    setFocus(Qt::MouseFocusReason);
+    QPointF p = toStage(event->position());
+    state_->player.mouse_down(p.x(), p.y());
+    afterChange();
+}
+
+void PlayerView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    QPointF p = toStage(event->position());
+    state_->player.mouse_up(p.x(), p.y());
+    afterChange();
+}
+
+void PlayerView::mouseMoveEvent(QMouseEvent* event) {
+    QPointF p = toStage(event->position());
+    state_->player.mouse_move(p.x(), p.y());
+    afterChange();
+}
+
+}  // namespace player
