@@ -1,0 +1,169 @@
+// Value conversions and comparisons with the rules of SWF 7 and later (ECMA-like), keeping
+// the older rules for undefined where the movie's version asks for them.
+#include <cmath>
+
+#include "platform/player/avm1/interpreter.h"
+
+namespace player::avm1 {
+
+double Interpreter::to_number(const Value& value) {
+    switch (value.type()) {
+        case Value::Type::Undefined:
+            return swf_version_ >= 7 ? std::nan("") : 0.0;
+        case Value::Type::Null:
+            return 0.0;
+        case Value::Type::Boolean:
+            return value.boolean() ? 1.0 : 0.0;
+        case Value::Type::Number:
+            return value.number();
+        case Value::Type::String:
+            return string_to_number(value.string());
+        case Value::Type::Object: {
+            if (value.object()->is_clip() || value.object()->is_function()) return std::nan("");
+            const Value primitive = to_primitive(value, false);
+            return primitive.is_object() ? std::nan("") : to_number(primitive);
+        }
+    }
+    return std::nan("");
+}
+
+std::string Interpreter::to_string(const Value& value) {
+    switch (value.type()) {
+        case Value::Type::Undefined:
+            return swf_version_ >= 7 ? "undefined" : "";
+        case Value::Type::Null:
+            return "null";
+        case Value::Type::Boolean:
+            return value.boolean() ? "true" : "false";
+        case Value::Type::Number:
+            return number_to_string(value.number());
+        case Value::Type::String:
+            return value.string();
+        case Value::Type::Object: {
+            const Value primitive = to_primitive(value, true);
+            return primitive.is_object() ? "[object Object]" : to_string(primitive);
+        }
+    }
+    return {};
+}
+
+bool Interpreter::to_boolean(const Value& value) const {
+    switch (value.type()) {
+        case Value::Type::Undefined:
+        case Value::Type::Null:
+            return false;
+        case Value::Type::Boolean:
+            return value.boolean();
+        case Value::Type::Number:
+            return value.number() != 0 && !std::isnan(value.number());
+        case Value::Type::String:
+            if (swf_version_ >= 7) return !value.string().empty();
+            return string_to_number(value.string()) != 0 &&
+                   !std::isnan(string_to_number(value.string()));
+        case Value::Type::Object:
+            return true;
+    }
+    return false;
+}
+
+Value Interpreter::to_primitive(const Value& value, bool prefer_string) {
+    if (!value.is_object()) return value;
+    const ObjectPtr& object = value.object();
+    if (object->is_clip()) return object->detached ? std::string() : clip_dot_path(object->clip);
+    if (object->is_function()) return std::string("[type Function]");
+    const char* order[2] = {"valueOf", "toString"};
+    if (prefer_string) std::swap(order[0], order[1]);
+    for (const char* method : order) {
+        const Value function = get_member(object, method);
+        if (function.is_object() && function.object()->is_function()) {
+            Value result = call(function, value, {});
+            if (!result.is_object()) return result;
+        }
+    }
+    return std::string("[object Object]");
+}
+
+std::string Interpreter::type_of(const Value& value) const {
+    switch (value.type()) {
+        case Value::Type::Undefined:
+            return "undefined";
+        case Value::Type::Null:
+            return "null";
+        case Value::Type::Boolean:
+            return "boolean";
+        case Value::Type::Number:
+            return "number";
+        case Value::Type::String:
+            return "string";
+        case Value::Type::Object:
+            if (value.object()->is_clip()) return "movieclip";
+            if (value.object()->is_function()) return "function";
+            return "object";
+    }
+    return "undefined";
+}
+
+bool Interpreter::instance_of(const Value& value, const Value& constructor) {
+    if (!value.is_object() || !constructor.is_object()) return false;
+    const Value prototype = get_member(constructor.object(), "prototype");
+    if (!prototype.is_object()) return false;
+    ObjectPtr proto = value.object()->proto;
+    for (int i = 0; proto && i < 256; ++i) {
+        if (proto == prototype.object()) return true;
+        proto = proto->proto;
+    }
+    return false;
+}
+
+bool Interpreter::strict_equals(const Value& a, const Value& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+        case Value::Type::Undefined:
+        case Value::Type::Null:
+            return true;
+        case Value::Type::Boolean:
+            return a.boolean() == b.boolean();
+        case Value::Type::Number:
+            return a.number() == b.number();
+        case Value::Type::String:
+            return a.string() == b.string();
+        case Value::Type::Object:
+            return a.object() == b.object();
+    }
+    return false;
+}
+
+bool Interpreter::loose_equals(const Value& a, const Value& b) {
+    using Type = Value::Type;
+    if (a.type() == b.type()) return strict_equals(a, b);
+    const auto nullish = [](const Value& v) { return v.is_undefined() || v.is_null(); };
+    if (nullish(a) || nullish(b)) return nullish(a) && nullish(b);
+    if (a.is_bool() || b.is_bool()) {
+        const Value na = a.is_bool() ? Value(to_number(a)) : a;
+        const Value nb = b.is_bool() ? Value(to_number(b)) : b;
+        return loose_equals(na, nb);
+    }
+    if ((a.type() == Type::Number && b.type() == Type::String) ||
+        (a.type() == Type::String && b.type() == Type::Number)) {
+        return to_number(a) == to_number(b);
+    }
+    if (a.is_object() != b.is_object()) {
+        const Value pa = to_primitive(a, false);
+        const Value pb = to_primitive(b, false);
+        if (pa.is_object() || pb.is_object()) return false;
+        return loose_equals(pa, pb);
+    }
+    return false;
+}
+
+Value Interpreter::less_than(const Value& a, const Value& b) {
+    const Value pa = to_primitive(a, false);
+    const Value pb = to_primitive(b, false);
+    if (pa.is_string() && pb.is_string()) return pa.string() < pb.string();
+    const double na = to_number(pa);
+    const double nb = to_number(pb);
+    if (std::isnan(na) || std::isnan(nb)) return Value{};
+    return na < nb;
+}
+
+}  // namespace player::avm1

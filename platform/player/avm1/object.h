@@ -1,0 +1,90 @@
+// Script objects: own properties in insertion order, a prototype link, and what makes an
+// object special: a function body (script or native) or the movie clip it stands for.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/player/avm1/stage_host.h"
+#include "platform/player/avm1/value.h"
+#include "platform/swf/avm1/actions.h"
+
+namespace player::avm1 {
+
+class Interpreter;
+
+// Decoded action bytes, shared by the run that decoded them and every function defined in it.
+struct Code {
+    std::vector<swf::avm1::Action> actions;
+    std::vector<std::size_t> record_ends;                // byte offset where each record ends
+    std::unordered_map<std::size_t, std::size_t> index;  // record start offset -> record index
+    std::size_t byte_size = 0;
+
+    // The record index at byte offset `offset`; actions.size() for the end of the bytes.
+    std::size_t index_at(std::size_t offset) const {
+        if (offset >= byte_size) return actions.size();
+        auto found = index.find(offset);
+        return found == index.end() ? actions.size() : found->second;
+    }
+};
+
+using ConstantPool = std::shared_ptr<const std::vector<std::string>>;
+
+// A function written in the movie: its body range in the code and what it captured.
+struct ScriptFunction {
+    std::shared_ptr<const Code> code;
+    std::size_t begin = 0;  // first record of the body
+    std::size_t end = 0;    // one past the last
+    bool function2 = false;
+    std::string name;
+    std::vector<swf::avm1::RegisterParam> params;  // DefineFunction: register 0 for all
+    std::uint8_t register_count = 0;
+    std::uint16_t flags = 0;
+    std::vector<ObjectPtr> scope;  // outermost (the global object) first
+    ConstantPool pool;             // the pool in force where it was defined
+    ClipHandle target = kNoClip;   // the timeline it was defined on
+};
+
+using NativeFunction =
+    std::function<Value(Interpreter&, const Value& this_value, std::span<const Value> args)>;
+
+class Object {
+  public:
+    Object() = default;
+    explicit Object(ObjectPtr prototype) : proto(std::move(prototype)) {}
+
+    ObjectPtr proto;  // __proto__
+
+    // Functions: one of the two is set.
+    std::shared_ptr<const ScriptFunction> script;
+    NativeFunction native;
+    bool is_function() const { return script != nullptr || static_cast<bool>(native); }
+
+    // Movie clips: the clip this object stands for; detached once the clip is gone.
+    ClipHandle clip = kNoClip;
+    bool detached = false;
+    bool is_clip() const { return clip != kNoClip; }
+
+    // ---- own properties ----
+    const Value* find_own(std::string_view name) const;
+    Value* find_own(std::string_view name);
+    void set_own(std::string_view name, Value value);
+    bool remove_own(std::string_view name);
+    // Names in the order they were first set.
+    std::vector<std::string> own_names() const;
+    void clear_own() { properties_.clear(); }
+    std::size_t own_count() const { return properties_.size(); }
+
+  private:
+    // Objects here hold few properties: a vector keeps insertion order and is fast to search.
+    std::vector<std::pair<std::string, Value>> properties_;
+};
+
+}  // namespace player::avm1

@@ -1,0 +1,85 @@
+// The public runtime: a thin front over the interpreter.
+#include "platform/player/avm1/runtime.h"
+
+#include "platform/player/avm1/interpreter.h"
+
+namespace player::avm1 {
+
+namespace {
+constexpr const char* kMouseHandlers[] = {"onPress",    "onRelease", "onReleaseOutside",
+                                          "onRollOver", "onRollOut", "onDragOver",
+                                          "onDragOut"};
+}  // namespace
+
+class Runtime::Impl {
+  public:
+    Impl(StageHost& host, std::uint8_t swf_version, RuntimeLimits limits)
+        : interpreter(host, swf_version, limits) {}
+    Interpreter interpreter;
+};
+
+Runtime::Runtime(StageHost& host, std::uint8_t swf_version, RuntimeLimits limits)
+    : impl_(std::make_unique<Impl>(host, swf_version, limits)) {}
+
+Runtime::~Runtime() = default;
+
+void Runtime::attach_clip(ClipHandle clip) {
+    impl_->interpreter.clip_object(clip);
+}
+
+void Runtime::detach_clip(ClipHandle clip) {
+    impl_->interpreter.detach_clip(clip);
+}
+
+void Runtime::run_actions(ClipHandle clip, std::span<const std::uint8_t> actions) {
+    impl_->interpreter.run_actions(clip, actions);
+}
+
+bool Runtime::call_handler(ClipHandle clip, std::string_view name) {
+    // A clip without an object has no handlers; looking must not make one.
+    return impl_->interpreter.call_member_if_function(impl_->interpreter.find_clip_object(clip),
+                                                      name, {});
+}
+
+bool Runtime::has_handler(ClipHandle clip, std::string_view name) const {
+    Interpreter& in = impl_->interpreter;
+    ObjectPtr object = in.find_clip_object(clip);
+    if (!object) return false;
+    // Handlers live on the clip's own object or its prototype chain, never on children or
+    // display properties, so a plain own/prototype look-up answers without the host.
+    for (ObjectPtr at = object; at; at = at->proto) {
+        if (const Value* value = at->find_own(name)) {
+            return value->is_object() && value->object()->is_function();
+        }
+    }
+    return false;
+}
+
+bool Runtime::has_mouse_handlers(ClipHandle clip) const {
+    for (const char* name : kMouseHandlers) {
+        if (has_handler(clip, name)) return true;
+    }
+    return false;
+}
+
+void Runtime::key_down(int code, int ascii) {
+    impl_->interpreter.key_event(true, code, ascii);
+}
+
+void Runtime::key_up(int code, int ascii) {
+    impl_->interpreter.key_event(false, code, ascii);
+}
+
+void Runtime::release_all_keys() {
+    impl_->interpreter.clear_keys();
+}
+
+std::optional<std::string> Runtime::variable_as_string(ClipHandle clip, std::string_view path) {
+    return impl_->interpreter.read_variable_text(clip, path);
+}
+
+std::uint64_t Runtime::actions_run() const {
+    return impl_->interpreter.actions_run();
+}
+
+}  // namespace player::avm1

@@ -1,0 +1,64 @@
+// Script values: undefined, null, boolean, number, string and object references (plain
+// objects, functions and movie clips are all objects), with the conversions that need no
+// runtime.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace player::avm1 {
+
+class Object;
+using ObjectPtr = std::shared_ptr<Object>;
+
+struct Undefined {
+    bool operator==(const Undefined&) const = default;
+};
+struct Null {
+    bool operator==(const Null&) const = default;
+};
+
+class Value {
+  public:
+    enum class Type : std::uint8_t { Undefined, Null, Boolean, Number, String, Object };
+
+    Value() = default;
+    Value(Undefined) {}
+    Value(Null) : data_(Null{}) {}
+    Value(bool flag) : data_(flag) {}
+    Value(double number) : data_(number) {}
+    Value(int number) : data_(static_cast<double>(number)) {}
+    Value(std::string text) : data_(std::move(text)) {}
+    Value(const char* text) : data_(std::string(text)) {}
+    Value(ObjectPtr object);  // a null pointer gives null
+
+    Type type() const { return static_cast<Type>(data_.index()); }
+    bool is_undefined() const { return type() == Type::Undefined; }
+    bool is_null() const { return type() == Type::Null; }
+    bool is_bool() const { return type() == Type::Boolean; }
+    bool is_number() const { return type() == Type::Number; }
+    bool is_string() const { return type() == Type::String; }
+    bool is_object() const { return type() == Type::Object; }
+
+    // The held value; only valid for the matching type.
+    bool boolean() const { return std::get<bool>(data_); }
+    double number() const { return std::get<double>(data_); }
+    const std::string& string() const { return std::get<std::string>(data_); }
+    const ObjectPtr& object() const { return std::get<ObjectPtr>(data_); }
+
+  private:
+    std::variant<Undefined, Null, bool, double, std::string, ObjectPtr> data_;
+};
+
+// Number to text as scripts see it: integers without a fraction, at most 15 significant
+// digits, "NaN", "Infinity", "-Infinity", exponent form from 1e15 up and below 1e-6.
+std::string number_to_string(double number);
+// Text to number: optional surrounding white space, decimal with optional sign, fraction and
+// exponent, or 0x hexadecimal. Anything else (the empty string too) is NaN.
+double string_to_number(std::string_view text);
+// ECMA ToInt32: NaN and infinities give 0, other values wrap modulo 2^32.
+std::int32_t to_int32(double number);
+
+}  // namespace player::avm1

@@ -1,0 +1,136 @@
+// Runaway scripts, deep recursion, oversized strings and undecodable bytes: each stops only
+// the offending run, with a message on the log, and the runtime carries on.
+#include <gtest/gtest.h>
+
+#include "tests/platform/player/avm1/world.h"
+
+namespace avm1_test {
+namespace {
+
+using swf::avm1::Reg;
+
+bool logged(const World& world, const std::string& part) {
+    for (const auto& line : world.stage.logs) {
+        if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST(Avm1Limits, EndlessLoopIsStoppedAndTheNextScriptRuns) {
+    World world;
+    world.run([](Assembler& a) {
+        a.push({"n", 0}).set_variable();
+        auto top = a.new_label();
+        a.bind(top).push({"n", "n"}).get_variable().increment().set_variable().jump(top);
+    });
+    EXPECT_TRUE(logged(world, "more than 200000 actions")) << world.stage.logs.size();
+    // The loop ran until the limit: its variable shows how far.
+    const auto n = world.runtime.variable_as_string(world.root, "n");
+    ASSERT_TRUE(n.has_value());
+    EXPECT_GT(std::stod(*n), 30000);
+    EXPECT_EQ(world.traced([](Assembler& a) { a.push("fine"); }), "fine");
+}
+
+// function r(n) { if (n > 0) return r(n - 1) + 1; return 0; }  then trace(r(depth))
+std::string recurse(World& world, int depth) {
+    return world.traced([depth](Assembler& a) {
+        a.define_function2("r", {{1, "n"}}, {2, 0}, [](Assembler& b) {
+            auto base = b.new_label();
+            b.push({Reg{1}, 0}).greater().logical_not().branch_if_true(base);
+            b.push({Reg{1}, 1}).subtract().push({1, "r"}).call_function();
+            b.push(1).add2().return_value();
+            b.bind(base).push(0).return_value();
+        });
+        a.push({depth, 1, "r"}).call_function();
+    });
+}
+
+TEST(Avm1Limits, RecursionIsBoundedAt256Levels) {
+    struct Case {
+        int depth;
+        bool stopped;
+    };
+    for (const Case c : {Case{100, false}, Case{255, false}, Case{256, true}, Case{5000, true}}) {
+        World world;
+        const std::string result = recurse(world, c.depth);
+        EXPECT_EQ(logged(world, "deeper than 256"), c.stopped) << c.depth;
+        EXPECT_EQ(result, c.stopped ? "<no trace>" : std::to_string(c.depth)) << c.depth;
+    }
+}
+
+TEST(Avm1Limits, CustomLimitsApply) {
+    FakeStage stage;
+    player::avm1::Runtime runtime(stage, 8, {1000, 8});
+    Assembler a;
+    auto top = a.new_label();
+    a.bind(top).jump(top);
+    runtime.run_actions(stage.root(), finish(a));
+    ASSERT_EQ(stage.logs.size(), 1u);
+    EXPECT_NE(stage.logs[0].find("more than 1000 actions"), std::string::npos);
+    EXPECT_LE(runtime.actions_run(), 1001u);
+}
+
+TEST(Avm1Limits, RunawayKeyListenerDoesNotBlockLaterEvents) {
+    World world;
+    world.run([](Assembler& a) {
+        a.push({"spin", 0, "Object"}).new_object().set_variable();
+        a.push("spin").get_variable().push("onKeyDown");
+        a.define_function("", {}, [](Assembler& b) {
+            b.push({0, "Key"}).get_variable().push("getCode").call_method().trace();
+            auto top = b.new_label();
+            auto done = b.new_label();
+            b.push({0, "Key"}).get_variable().push("getCode").call_method().push(81).equals2();
+            b.branch_if_true(done);
+            b.bind(top).jump(top);
+            b.bind(done);
+        });
+        a.set_member();
+        a.push({"spin"}).get_variable().push({1, "Key"}).get_variable();
+        a.push("addListener").call_method().pop();
+    });
+    world.runtime.key_down(80, 112);  // P spins forever
+    EXPECT_TRUE(logged(world, "more than"));
+    world.runtime.key_down(81, 113);  // Q returns at once
+    EXPECT_EQ(world.stage.traces, (std::vector<std::string>{"80", "81"}));
+    EXPECT_EQ(world.stage.logs.size(), 1u);
+}
+
+TEST(Avm1Limits, StringDoublingStopsBeforeMemoryRunsOut) {
+    World world;
+    world.run([](Assembler& a) {
+        a.push({"s", "0123456789abcdef"}).set_variable();
+        auto top = a.new_label();
+        a.bind(top).push({"s", "s"}).get_variable().push("s").get_variable().add2();
+        a.set_variable().jump(top);
+    });
+    EXPECT_TRUE(logged(world, "string grew"));
+    EXPECT_LE(world.runtime.variable_as_string(world.root, "s")->size(), 16u << 20);
+}
+
+TEST(Avm1Limits, UndecodableBytesRunNothing) {
+    World world;
+    const std::vector<std::uint8_t> bad = {0x96, 0x02, 0x00, 0x00, 0x61, 0x26, 0x00};  // no NUL
+    world.runtime.run_actions(world.root, bad);
+    EXPECT_TRUE(world.stage.traces.empty());
+    EXPECT_TRUE(logged(world, "script not run"));
+    // Bytes cut inside a record: nothing before the cut runs either.
+    const std::vector<std::uint8_t> cut = {0x07, 0x96, 0x05, 0x00, 0x07, 0x01};
+    world.stage.calls.clear();
+    world.runtime.run_actions(world.root, cut);
+    EXPECT_TRUE(world.stage.calls.empty());
+}
+
+TEST(Avm1Limits, UnbalancedStackReadsUndefined) {
+    World world;
+    world.run([](Assembler& a) {
+        a.pop().pop().add2().trace();  // nothing on the stack
+        a.get_member().trace();
+        a.call_method().trace();
+        a.push("alive").trace();
+    });
+    EXPECT_EQ(world.stage.traces,
+              (std::vector<std::string>{"NaN", "undefined", "undefined", "alive"}));
+}
+
+}  // namespace
+}  // namespace avm1_test
