@@ -124,12 +124,17 @@ Value Interpreter::live(Value value) {
     return value;
 }
 
-ObjectPtr Interpreter::new_object() {
-    auto object = std::make_shared<Object>(object_prototype_);
-    if (every_object_.size() > 4096 && every_object_.size() % 4096 == 0) {
+void Interpreter::track(const ObjectPtr& object) {
+    if (every_object_.size() >= prune_at_) {
         std::erase_if(every_object_, [](const auto& weak) { return weak.expired(); });
+        prune_at_ = std::max<std::size_t>(4096, 2 * every_object_.size());
     }
     every_object_.push_back(object);
+}
+
+ObjectPtr Interpreter::new_object() {
+    auto object = std::make_shared<Object>(object_prototype_);
+    track(object);
     return object;
 }
 
@@ -308,7 +313,7 @@ Value Interpreter::call_script(const ObjectPtr& function, const Value& this_valu
     frame.timeline = find_clip_object(f.target);
     if (!frame.timeline) frame.timeline = clip_object(host_.root());
     ObjectPtr activation = std::make_shared<Object>();
-    every_object_.push_back(activation);
+    track(activation);
     frame.scope = f.scope;
     frame.scope.push_back(activation);
     frame.locals = activation;

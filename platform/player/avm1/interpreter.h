@@ -48,6 +48,8 @@ class Interpreter {
 
     // ---- objects ----
     ObjectPtr new_object();  // a plain object with Object.prototype
+    // Every object made goes through here, so the runtime can free cycles when it ends.
+    void track(const ObjectPtr& object);
     ObjectPtr new_native_function(NativeFunction function);
     ObjectPtr new_array(std::span<const Value> elements);
     ObjectPtr clip_object(ClipHandle clip);  // made on first use
@@ -155,6 +157,7 @@ class Interpreter {
     ObjectPtr array_prototype_;
     std::unordered_map<ClipHandle, ObjectPtr> clips_;
     std::vector<std::weak_ptr<Object>> every_object_;  // to break reference cycles at the end
+    std::size_t prune_at_ = 4096;                      // when to drop entries of freed objects
 
     std::bitset<256> keys_down_;
     int last_key_code_ = 0;

@@ -47,7 +47,9 @@ bool Runtime::has_handler(ClipHandle clip, std::string_view name) const {
     if (!object) return false;
     // Handlers live on the clip's own object or its prototype chain, never on children or
     // display properties, so a plain own/prototype look-up answers without the host.
-    for (ObjectPtr at = object; at; at = at->proto) {
+    // Bounded: a script can make a prototype chain loop.
+    int steps = 0;
+    for (ObjectPtr at = object; at && steps < 256; at = at->proto, ++steps) {
         if (const Value* value = at->find_own(name)) {
             return value->is_object() && value->object()->is_function();
         }

@@ -132,5 +132,23 @@ TEST(Avm1Limits, UnbalancedStackReadsUndefined) {
               (std::vector<std::string>{"NaN", "undefined", "undefined", "alive"}));
 }
 
+TEST(Avm1Limits, PrototypeLoopsDoNotHang) {
+    World world;
+    world.run([](Assembler& a) {
+        get_path(a, "qing.a");
+        a.push("__proto__");
+        get_path(a, "qing.a");
+        a.set_member();
+        get_path(a, "qing.a");
+        a.push("anything").get_member().trace();
+        a.push({"o", 0, "Object"}).new_object().set_variable();
+        a.push("o").get_variable().push("__proto__").push("o").get_variable().set_member();
+        a.push("o").get_variable().push("Object").get_variable().instance_of().trace();
+    });
+    EXPECT_EQ(world.stage.traces, (std::vector<std::string>{"undefined", "false"}));
+    EXPECT_FALSE(world.runtime.has_handler(world.a, "onPress"));
+    EXPECT_FALSE(world.runtime.has_mouse_handlers(world.a));
+}
+
 }  // namespace
 }  // namespace avm1_test
