@@ -145,5 +145,31 @@ TEST(Avm1Paths, UrlsGoToTheHost) {
     EXPECT_TRUE(world.stage.urls[2].target_is_clip);
 }
 
+TEST(Avm1Paths, WithPutsAnObjectOnTheScopeChain) {
+    World world;
+    world.run([](Assembler& a) {
+        // with (qing) { a.gotoAndStop(3); tag = "set inside"; }
+        get_path(a, "qing");
+        auto body = a.begin_with();
+        a.push({3, 1, "a"}).get_variable().push("gotoAndStop").call_method().pop();
+        a.push({"tag", "set inside"}).set_variable();
+        a.end_with(body);
+        a.push("a").get_variable().type_of().trace();  // outside: no such name again
+        // function pick(o) { with (o) { return pitch; } }
+        a.define_function("pick", {"o"}, [](Assembler& b) {
+            b.push("o").get_variable();
+            auto inner = b.begin_with();
+            b.push("pitch").get_variable().return_value();
+            b.end_with(inner);
+            b.push("fell through").return_value();
+        });
+        a.push({"note", "pitch", 440, 1}).init_object().set_variable();
+        a.push("note").get_variable().push({1, "pick"}).call_function().trace();
+        a.push("tag").get_variable().trace();
+    });
+    EXPECT_EQ(world.stage.calls, (std::vector<std::string>{"goto a 3 stop"}));
+    EXPECT_EQ(world.stage.traces, (std::vector<std::string>{"undefined", "440", "set inside"}));
+}
+
 }  // namespace
 }  // namespace avm1_test
