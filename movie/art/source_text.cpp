@@ -1,0 +1,170 @@
+// Statement splitting and argument reading for art files.
+#include "movie/art/source_text.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace art {
+
+swf::Error error_at(const Where& where, const std::string& message) {
+    std::string text = where.file + ":" + std::to_string(where.line) + ":" +
+                       std::to_string(where.column) + ": " + message;
+    return swf::Error{text, where.offset, where.file};
+}
+
+Where Statement::where(std::size_t token_index) const {
+    if (token_index < tokens.size()) return where_column(tokens[token_index].column);
+    return where_column(static_cast<int>(text.size()) + 1);
+}
+
+Where Statement::where_column(int column) const {
+    return Where{file ? *file : std::string(), line, column,
+                 offset + static_cast<std::size_t>(column - 1)};
+}
+
+namespace {
+
+swf::Result<std::vector<Token>> tokenize(const std::string& line, int line_number,
+                                         std::size_t offset, const std::string& file) {
+    std::vector<Token> tokens;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        if (std::isspace(c)) {
+            ++i;
+            continue;
+        }
+        Token token;
+        token.column = static_cast<int>(i) + 1;
+        if (c == '"') {
+            std::size_t end = line.find('"', i + 1);
+            if (end == std::string::npos) {
+                return error_at(Where{file, line_number, token.column, offset + i},
+                                "unterminated quoted text");
+            }
+            token.text = line.substr(i + 1, end - i - 1);
+            token.quoted = true;
+            i = end + 1;
+        } else {
+            std::size_t end = i;
+            while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
+            token.text = line.substr(i, end - i);
+            i = end;
+        }
+        tokens.push_back(std::move(token));
+    }
+    return tokens;
+}
+
+}  // namespace
+
+swf::Result<std::vector<Statement>> split_statements(std::string_view text,
+                                                     const std::string& file) {
+    std::vector<Statement> statements;
+    std::size_t pos = 0;
+    int line_number = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string line(text.substr(pos, end - pos));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        ++line_number;
+        std::size_t first = line.find_first_not_of(" \t");
+        if (first != std::string::npos && line[first] != '#') {
+            auto tokens = tokenize(line, line_number, pos, file);
+            if (!tokens) return tokens.error();
+            Statement statement;
+            statement.line = line_number;
+            statement.offset = pos;
+            statement.text = line;
+            statement.tokens = std::move(tokens.value());
+            statements.push_back(std::move(statement));
+        }
+        pos = end + 1;
+    }
+    return statements;
+}
+
+bool parse_number(std::string_view text, double& out) {
+    if (text.empty()) return false;
+    if (text.front() == '+') text.remove_prefix(1);
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+bool parse_colour(std::string_view text, swf::Rgba& out) {
+    if (text.size() != 7 && text.size() != 9) return false;
+    if (text.front() != '#') return false;
+    std::uint8_t bytes[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        unsigned value = 0;
+        auto [end, ec] = std::from_chars(text.data() + 1 + i, text.data() + 3 + i, value, 16);
+        if (ec != std::errc() || end != text.data() + 3 + i) return false;
+        bytes[i / 2] = static_cast<std::uint8_t>(value);
+    }
+    out = swf::Rgba{bytes[0], bytes[1], bytes[2], bytes[3]};
+    return true;
+}
+
+std::string ArgReader::peek() const {
+    return done() ? std::string() : statement_.tokens[next_].text;
+}
+
+swf::Error ArgReader::error(const std::string& message) const {
+    return error_at(statement_.where(next_), message);
+}
+
+swf::Error ArgReader::error_at_previous(const std::string& message) const {
+    return error_at(statement_.where(next_ == 0 ? 0 : next_ - 1), message);
+}
+
+swf::Result<std::string> ArgReader::word(const char* what) {
+    if (done()) return error(std::string("expected ") + what);
+    return statement_.tokens[next_++].text;
+}
+
+swf::Result<double> ArgReader::number(const char* what) {
+    if (done()) return error(std::string("expected ") + what + " (a number)");
+    double value = 0;
+    if (!parse_number(statement_.tokens[next_].text, value)) {
+        return error(std::string("expected ") + what + " (a number), found '" +
+                     statement_.tokens[next_].text + "'");
+    }
+    ++next_;
+    return value;
+}
+
+swf::Result<long> ArgReader::integer(const char* what, long min, long max) {
+    if (done()) return error(std::string("expected ") + what);
+    const std::string& text = statement_.tokens[next_].text;
+    long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        return error(std::string("expected ") + what + " (a whole number), found '" + text + "'");
+    }
+    if (value < min || value > max) {
+        return error(std::string(what) + " " + text + " is out of range " + std::to_string(min) +
+                     ".." + std::to_string(max));
+    }
+    ++next_;
+    return value;
+}
+
+swf::Result<swf::Rgba> ArgReader::colour(const char* what) {
+    if (done()) return error(std::string("expected ") + what + " (#RRGGBB or #RRGGBBAA)");
+    swf::Rgba value;
+    if (!parse_colour(statement_.tokens[next_].text, value)) {
+        return error(std::string("expected ") + what + " (#RRGGBB or #RRGGBBAA), found '" +
+                     statement_.tokens[next_].text + "'");
+    }
+    ++next_;
+    return value;
+}
+
+swf::Status ArgReader::expect_end() {
+    if (!done()) return error("unexpected '" + statement_.tokens[next_].text + "'");
+    return swf::Ok{};
+}
+
+}  // namespace art
