@@ -68,15 +68,15 @@ swf::Result<std::map<swf::CharacterId, std::filesystem::path>> read_manifest(
         std::string file = SWF_TRY(args.word("file name"));
         SWF_TRY(args.expect_end());
         if (manifest.count(id)) {
-            return error_at(statement.where(0), "character " + std::to_string(id) + " is listed twice");
+            return error_at(statement.where(0),
+                            "character " + std::to_string(id) + " is listed twice");
         }
         manifest[id] = file;
     }
     return manifest;
 }
 
-swf::Result<swf::Tag> load_character(const std::filesystem::path& assets_dir,
-                                     swf::CharacterId id) {
+swf::Result<swf::Tag> load_character(const std::filesystem::path& assets_dir, swf::CharacterId id) {
     auto manifest = SWF_TRY(read_manifest(assets_dir));
     return load_with(assets_dir, manifest, id, 0);
 }

@@ -81,7 +81,8 @@ swf::Result<Paint> parse_paint(ArgReader& args) {
                 ratio > 255) {
                 return error_at(args.statement().where(at),
                                 "expected a stop RATIO:#RRGGBB[AA] with rising ratios 0..255, "
-                                "found '" + stop + "'");
+                                "found '" +
+                                    stop + "'");
             }
             previous = static_cast<int>(ratio);
             paint.stops.push_back(swf::GradientStop{static_cast<std::uint8_t>(ratio), colour});
@@ -100,7 +101,8 @@ swf::Result<RoundRect> parse_box(ArgReader& args, bool rounded) {
     box.y = SWF_TRY(args.number("y"));
     box.w = SWF_TRY(args.number("width"));
     box.h = SWF_TRY(args.number("height"));
-    if (box.w <= 0 || box.h <= 0) return args.error_at_previous("width and height must be positive");
+    if (box.w <= 0 || box.h <= 0)
+        return args.error_at_previous("width and height must be positive");
     if (rounded) {
         box.r = SWF_TRY(args.number("corner radius"));
         if (box.r < 0) return args.error_at_previous("corner radius must not be negative");

@@ -32,8 +32,8 @@ swf::Result<std::string> style_name(ArgReader& args, const char* what) {
     return name;
 }
 
-swf::Status check_alpha_allowed(const Statement& statement, const swf::Rgba& colour,
-                                int version, const std::string& kind) {
+swf::Status check_alpha_allowed(const Statement& statement, const swf::Rgba& colour, int version,
+                                const std::string& kind) {
     if (version < 3 && colour.a != 255) {
         return error_at(statement.where(0), kind + " stores colours without alpha");
     }
@@ -115,13 +115,15 @@ swf::Result<swf::Tag> parse_shape(const std::vector<Statement>& statements, swf:
         const std::string& keyword = st.keyword();
         if (keyword == "fill") {
             std::string name = SWF_TRY(style_name(args, "fill name"));
-            if (fills.count(name)) return args.error_at_previous("fill '" + name + "' is defined twice");
+            if (fills.count(name))
+                return args.error_at_previous("fill '" + name + "' is defined twice");
             NamedFill fill{SWF_TRY(parse_fill(args)), &st};
             SWF_TRY(check_fill_for_version(fill, version));
             fills[name] = std::move(fill);
         } else if (keyword == "line") {
             std::string name = SWF_TRY(style_name(args, "line name"));
-            if (lines.count(name)) return args.error_at_previous("line '" + name + "' is defined twice");
+            if (lines.count(name))
+                return args.error_at_previous("line '" + name + "' is defined twice");
             NamedLine line{SWF_TRY(parse_line(args)), &st};
             SWF_TRY(check_line_for_version(line, version));
             lines[name] = std::move(line);
@@ -137,7 +139,8 @@ swf::Result<swf::Tag> parse_shape(const std::vector<Statement>& statements, swf:
                     shape.uses_fill_winding_rule = true;
                 } else {
                     return args.error_at_previous(
-                        "unknown flag '" + flag + "' (scaling-strokes, non-scaling-strokes, winding)");
+                        "unknown flag '" + flag +
+                        "' (scaling-strokes, non-scaling-strokes, winding)");
                 }
             }
         } else if (keyword == "layer") {
@@ -206,9 +209,9 @@ swf::Result<swf::Tag> parse_shape(const std::vector<Statement>& statements, swf:
             new_styles = group;
         }
         for (std::size_t p = 0; p < layer.size(); ++p) {
-            BoundsBuilder drawn = append_path_records(layer[p].contours, path_styles[p],
-                                                      p == 0 ? new_styles : std::nullopt,
-                                                      false, records);
+            BoundsBuilder drawn =
+                append_path_records(layer[p].contours, path_styles[p],
+                                    p == 0 ? new_styles : std::nullopt, false, records);
             edge_bounds.add(drawn);
             swf::Twips half_width =
                 layer[p].line.empty() ? 0 : lines[layer[p].line].style.width / 2;
@@ -263,7 +266,8 @@ swf::Result<swf::Tag> parse_morph(const std::vector<Statement>& statements, swf:
         const std::string& keyword = st.keyword();
         if (keyword == "fill") {
             std::string name = SWF_TRY(style_name(args, "fill name"));
-            if (fills.count(name)) return args.error_at_previous("fill '" + name + "' is defined twice");
+            if (fills.count(name))
+                return args.error_at_previous("fill '" + name + "' is defined twice");
             std::string kind = SWF_TRY(args.word("fill kind"));
             if (kind != "solid") {
                 return args.error_at_previous("morph fills are solid: 'solid START END'");
@@ -276,7 +280,8 @@ swf::Result<swf::Tag> parse_morph(const std::vector<Statement>& statements, swf:
             fills[name] = fill;
         } else if (keyword == "line") {
             std::string name = SWF_TRY(style_name(args, "line name"));
-            if (lines.count(name)) return args.error_at_previous("line '" + name + "' is defined twice");
+            if (lines.count(name))
+                return args.error_at_previous("line '" + name + "' is defined twice");
             swf::MorphLineStyle line;
             double w1 = SWF_TRY(args.number("start width"));
             line.start_color = SWF_TRY(args.colour("start colour"));
@@ -353,8 +358,8 @@ swf::Result<swf::Tag> parse_morph(const std::vector<Statement>& statements, swf:
     BoundsBuilder start_bounds, end_bounds;
     for (const MorphPath& path : paths) {
         PathStyles styles{index_of(fill_order, path.fill), index_of(line_order, path.line)};
-        BoundsBuilder a = append_path_records(path.start, styles, std::nullopt, true,
-                                              morph.start_edges);
+        BoundsBuilder a =
+            append_path_records(path.start, styles, std::nullopt, true, morph.start_edges);
         std::vector<swf::ShapeRecord> end_records;
         BoundsBuilder b = append_path_records(path.end, styles, std::nullopt, true, end_records);
         // End edges carry no styles: keep only their move-tos.
@@ -452,8 +457,8 @@ swf::Result<swf::Tag> parse_font(const std::vector<Statement>& statements, swf::
             }
             font.glyphs.push_back(std::move(glyph));
         } else {
-            return error_at(st.where(0), "unknown font statement '" + keyword +
-                                             "' (name, bold, italic, glyph)");
+            return error_at(st.where(0),
+                            "unknown font statement '" + keyword + "' (name, bold, italic, glyph)");
         }
     }
     // The code table is kept in rising order, as text lookups expect.
@@ -506,12 +511,12 @@ swf::Result<swf::Tag> parse_text(const std::vector<Statement>& statements, swf::
             SWF_TRY(args.expect_end());
             text.matrix = swf::Matrix{};
             if (m[0] != 1 || m[3] != 1 || m[1] != 0 || m[2] != 0) {
-                text.matrix.scale = swf::Matrix::Scale{swf::Fixed16::from(m[0]),
-                                                        swf::Fixed16::from(m[3])};
+                text.matrix.scale =
+                    swf::Matrix::Scale{swf::Fixed16::from(m[0]), swf::Fixed16::from(m[3])};
             }
             if (m[1] != 0 || m[2] != 0) {
-                text.matrix.rotate = swf::Matrix::Rotate{swf::Fixed16::from(m[1]),
-                                                          swf::Fixed16::from(m[2])};
+                text.matrix.rotate =
+                    swf::Matrix::Rotate{swf::Fixed16::from(m[1]), swf::Fixed16::from(m[2])};
             }
             text.matrix.translate_x = swf::twips_from_px(m[4]);
             text.matrix.translate_y = swf::twips_from_px(m[5]);
@@ -523,7 +528,8 @@ swf::Result<swf::Tag> parse_text(const std::vector<Statement>& statements, swf::
             while (!args.done()) {
                 std::string key = SWF_TRY(args.word("record field"));
                 if (key == "font") {
-                    font_id = static_cast<swf::CharacterId>(SWF_TRY(args.integer("font id", 1, 65535)));
+                    font_id =
+                        static_cast<swf::CharacterId>(SWF_TRY(args.integer("font id", 1, 65535)));
                 } else if (key == "height") {
                     height = SWF_TRY(args.number("text height"));
                     if (height <= 0 || height > 3276) {
@@ -531,7 +537,8 @@ swf::Result<swf::Tag> parse_text(const std::vector<Statement>& statements, swf::
                     }
                 } else if (key == "colour") {
                     colour = SWF_TRY(args.colour("text colour"));
-                    if (colour.a != 255) return args.error_at_previous("DefineText colours have no alpha");
+                    if (colour.a != 255)
+                        return args.error_at_previous("DefineText colours have no alpha");
                 } else if (key == "x") {
                     x = SWF_TRY(args.number("x"));
                 } else if (key == "y") {
@@ -554,8 +561,8 @@ swf::Result<swf::Tag> parse_text(const std::vector<Statement>& statements, swf::
             if (!loaded.count(font_id)) {
                 auto font = fonts(font_id);
                 if (!font) {
-                    return error_at(st.where(0), "font " + std::to_string(font_id) +
-                                                     ": " + font.error().message);
+                    return error_at(st.where(0), "font " + std::to_string(font_id) + ": " +
+                                                     font.error().message);
                 }
                 loaded[font_id] = font.value();
             }
@@ -573,13 +580,13 @@ swf::Result<swf::Tag> parse_text(const std::vector<Statement>& statements, swf::
                 auto it = std::find_if(font.glyphs.begin(), font.glyphs.end(),
                                        [c](const swf::Glyph& g) { return g.code == c; });
                 if (it == font.glyphs.end()) {
-                    return error_at(st.where(*text_token),
-                                    "font " + std::to_string(font_id) + " has no glyph for U+" +
-                                        [c] {
-                                            char buf[8];
-                                            std::snprintf(buf, sizeof buf, "%04X", unsigned(c));
-                                            return std::string(buf);
-                                        }());
+                    return error_at(
+                        st.where(*text_token),
+                        "font " + std::to_string(font_id) + " has no glyph for U+" + [c] {
+                            char buf[8];
+                            std::snprintf(buf, sizeof buf, "%04X", unsigned(c));
+                            return std::string(buf);
+                        }());
                 }
                 BoundsBuilder gb = glyph_bounds(*it);
                 if (!gb.empty) {
@@ -595,10 +602,12 @@ swf::Result<swf::Tag> parse_text(const std::vector<Statement>& statements, swf::
             }
             text.records.push_back(std::move(record));
         } else {
-            return error_at(st.where(0), "unknown text statement '" + keyword + "' (matrix, record)");
+            return error_at(st.where(0),
+                            "unknown text statement '" + keyword + "' (matrix, record)");
         }
     }
-    if (text.records.empty()) return error_at(statements.front().where(0), "the text has no record");
+    if (text.records.empty())
+        return error_at(statements.front().where(0), "the text has no record");
     text.bounds = bounds.rect;
     return swf::Tag(std::move(text));
 }

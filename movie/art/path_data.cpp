@@ -11,10 +11,12 @@ namespace art {
 
 namespace {
 
-Point lerp(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+Point lerp(Point a, Point b, double t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
 
 class PathScanner {
-public:
+  public:
     PathScanner(std::string_view data, const Where& where) : data_(data), where_(where) {}
 
     void skip_separators() {
@@ -76,7 +78,7 @@ public:
         return error_at(w, message);
     }
 
-private:
+  private:
     std::string_view data_;
     Where where_;
     std::size_t pos_ = 0;
@@ -133,7 +135,8 @@ swf::Result<std::vector<Contour>> parse_path_data(std::string_view data, const W
             command_pos = scan.pos();
             command = scan.take_command();
             if (!std::strchr("MmLlHhVvQqTtCcSsZz", command)) {
-                return scan.error(command_pos, std::string("unknown path command '") + command + "'");
+                return scan.error(command_pos,
+                                  std::string("unknown path command '") + command + "'");
             }
         } else if (command == 0) {
             return scan.error(scan.pos(), "path data must start with M");

@@ -72,8 +72,8 @@ void add_quadratic_extreme(double p0, double p1, double p2, double& lo, double& 
 }  // namespace
 
 BoundsBuilder append_path_records(const std::vector<Contour>& contours, PathStyles styles,
-                                  std::optional<swf::NewStyles> new_styles,
-                                  bool keep_empty_edges, std::vector<swf::ShapeRecord>& records) {
+                                  std::optional<swf::NewStyles> new_styles, bool keep_empty_edges,
+                                  std::vector<swf::ShapeRecord>& records) {
     BoundsBuilder bounds;
     // The fill goes on the side where the inside lies, so that players that follow the
     // left/right fill rule and players that fill each style's outline alike draw it.
@@ -118,10 +118,10 @@ BoundsBuilder append_path_records(const std::vector<Contour>& contours, PathStyl
                     double lo_y = std::min(y, ty), hi_y = std::max(y, ty);
                     add_quadratic_extreme(x, cx, tx, lo_x, hi_x);
                     add_quadratic_extreme(y, cy, ty, lo_y, hi_y);
-                    bounds.add(static_cast<swf::Twips>(std::floor(lo_x)),
-                               static_cast<swf::Twips>(std::floor(lo_y)));
-                    bounds.add(static_cast<swf::Twips>(std::ceil(hi_x)),
-                               static_cast<swf::Twips>(std::ceil(hi_y)));
+                    bounds.add(static_cast<swf::Twips>(std::lround(lo_x)),
+                               static_cast<swf::Twips>(std::lround(lo_y)));
+                    bounds.add(static_cast<swf::Twips>(std::lround(hi_x)),
+                               static_cast<swf::Twips>(std::lround(hi_y)));
                 }
             } else {
                 if (tx == x && ty == y && !keep_empty_edges) continue;

@@ -37,8 +37,8 @@ double signed_area(const std::vector<Contour>& contours);
 // dropped unless `keep_empty_edges` (morph shapes need their edges paired one to one).
 // Returns the edge bounds of what was drawn.
 BoundsBuilder append_path_records(const std::vector<Contour>& contours, PathStyles styles,
-                                  std::optional<swf::NewStyles> new_styles,
-                                  bool keep_empty_edges, std::vector<swf::ShapeRecord>& records);
+                                  std::optional<swf::NewStyles> new_styles, bool keep_empty_edges,
+                                  std::vector<swf::ShapeRecord>& records);
 
 // Closes a filled contour by appending a straight segment back to its start when needed, so
 // that start and end of a morph can be paired segment by segment.

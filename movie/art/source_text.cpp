@@ -19,8 +19,7 @@ Where Statement::where(std::size_t token_index) const {
 }
 
 Where Statement::where_column(int column) const {
-    return Where{file ? *file : std::string(), line, column,
-                 offset + static_cast<std::size_t>(column - 1)};
+    return Where{file, line, column, offset + static_cast<std::size_t>(column - 1)};
 }
 
 namespace {
@@ -79,6 +78,7 @@ swf::Result<std::vector<Statement>> split_statements(std::string_view text,
             statement.offset = pos;
             statement.text = line;
             statement.tokens = std::move(tokens.value());
+            statement.file = file;
             statements.push_back(std::move(statement));
         }
         pos = end + 1;

@@ -24,18 +24,18 @@ struct Where {
 swf::Error error_at(const Where& where, const std::string& message);
 
 struct Token {
-    std::string text;   // quotes removed for quoted tokens
-    int column = 1;     // 1-based column of the token's first character
+    std::string text;  // quotes removed for quoted tokens
+    int column = 1;    // 1-based column of the token's first character
     bool quoted = false;
 };
 
 // One non-blank, non-comment line: its first token is the keyword.
 struct Statement {
     int line = 0;
-    std::size_t offset = 0;   // byte offset of the line's first character
-    std::string text;         // the whole line, without the line break
+    std::size_t offset = 0;  // byte offset of the line's first character
+    std::string text;        // the whole line, without the line break
     std::vector<Token> tokens;
-    const std::string* file = nullptr;
+    std::string file;
 
     Where where(std::size_t token_index) const;
     Where where_column(int column) const;
@@ -43,11 +43,12 @@ struct Statement {
 };
 
 // Splits a file into statements. Lines whose first non-blank character is '#' are comments.
-swf::Result<std::vector<Statement>> split_statements(std::string_view text, const std::string& file);
+swf::Result<std::vector<Statement>> split_statements(std::string_view text,
+                                                     const std::string& file);
 
 // Reading statement arguments with errors that name the place.
 class ArgReader {
-public:
+  public:
     explicit ArgReader(const Statement& statement, std::size_t first = 1)
         : statement_(statement), next_(first) {}
 
@@ -66,7 +67,7 @@ public:
     swf::Error error(const std::string& message) const;
     swf::Error error_at_previous(const std::string& message) const;
 
-private:
+  private:
     const Statement& statement_;
     std::size_t next_;
 };

@@ -93,12 +93,13 @@ swf::Result<swf::FillStyle> parse_fill(ArgReader& args) {
         fill.kind = swf::FillKind::LinearGradient;
         double x1 = SWF_TRY(args.number("x1")), y1 = SWF_TRY(args.number("y1"));
         double x2 = SWF_TRY(args.number("x2")), y2 = SWF_TRY(args.number("y2"));
-        if (x1 == x2 && y1 == y2) return args.error_at_previous("a linear gradient needs two points");
+        if (x1 == x2 && y1 == y2)
+            return args.error_at_previous("a linear gradient needs two points");
         fill.gradient.matrix = linear_gradient_matrix(x1, y1, x2, y2);
         SWF_TRY(parse_gradient_tail(args, fill.gradient));
     } else if (kind == "radial" || kind == "focal") {
-        fill.kind = kind == "radial" ? swf::FillKind::RadialGradient
-                                     : swf::FillKind::FocalRadialGradient;
+        fill.kind =
+            kind == "radial" ? swf::FillKind::RadialGradient : swf::FillKind::FocalRadialGradient;
         double cx = SWF_TRY(args.number("centre x")), cy = SWF_TRY(args.number("centre y"));
         double rx = SWF_TRY(args.number("radius"));
         double ry = rx, angle = 0, focus = 0;
