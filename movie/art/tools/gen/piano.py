@@ -81,21 +81,25 @@ def leg():
 
 
 def cheek():
-    d = Drawing(32, 'DefineShape4', 'Curved cheek of the case beside the keys.')
+    d = Drawing(32, 'DefineShape4', 'Curved cheek of the case beside the keys: a block at key\n'
+                'level whose outer side sweeps down in a curve to the leg.')
     d.flags = ['scaling-strokes']
     dark = d.line(1, '#330000')
-    body = Path().move(-52.05, -79.7).line(30, -79.7).cubic(52, -79.7, 52, -50, 40, -30)
-    body.cubic(28, -10, 30, 10, 46, 25).cubic(58, 38, 52, 79.75, 20, 79.75)
-    body.line(-52.05, 79.75).close()
-    d.path(body, d.fill(Linear((-52, 0), (52, 0), [(0, '#6F240C'), (150, '#AB5F31'),
+    # Outer side (towards -x) curved; the inner side lies behind the keys and the rail.
+    body = Path().move(52, -79.7).line(-30, -79.7).cubic(-52, -79.7, -52, -50, -40, -30)
+    body.cubic(-28, -10, -30, 10, -46, 25).cubic(-58, 38, -52, 79.75, -20, 79.75)
+    body.line(52, 79.75).close()
+    d.path(body, d.fill(Linear((-52, 0), (52, 0), [(0, '#6F240C'), (90, '#AB5F31'),
                                                   (255, '#6F240C')])), dark)
-    gleam = Path().move(34, -70).cubic(46, -60, 44, -42, 34, -28).cubic(40, -44, 40, -58, 34, -70)
-    gleam.close()
+    top = Path().move(52, -79.7).line(-30, -79.7).cubic(-44, -79.7, -48, -66, -44, -58)
+    top.line(52, -58).close()
+    d.path(top, d.fill(Linear((0, -79.7), (0, -58), [(0, '#E9833A'), (255, '#8B401D')])), dark)
+    gleam = Path().move(-36, -52).cubic(-46, -42, -44, -30, -34, -22).cubic(-40, -34, -40, -44,
+                                                                            -36, -52).close()
     d.path(gleam, d.fill(Solid('#FF9966')))
-    gleam2 = Path().move(44, 34).cubic(52, 46, 48, 64, 34, 72).cubic(44, 60, 46, 46, 44, 34).close()
+    gleam2 = Path().move(-44, 34).cubic(-52, 46, -48, 64, -34, 72).cubic(-44, 60, -46, 46, -44,
+                                                                          34).close()
     d.path(gleam2, d.fill(Solid('#FF9966')))
-    d.path(rect(-48, -75, -40, 75), d.fill(Linear((-48, 0), (-40, 0), [(0, '#8B401D'),
-                                                                     (255, '#6F240C')])))
     d.fit(-52.05, -79.7, 52, 79.75, strokes=False)
     write('piano_cheek.art', d.text())
 
@@ -141,47 +145,84 @@ def case():
                 'stick, and the open interior with hammers, strings and the damper block.')
     d.flags = ['scaling-strokes']
     dark = d.line(1, '#330000')
-    gold = d.line(1, '#996600')
-    # Lid, raised behind the case to the upper left.
-    lid = poly([(-169.1, -62), (-150, -186.9), (95, -150), (150, -66)])
-    d.path(lid, d.fill(Linear((-160, -180), (120, -60), [(0, '#8B401D'), (90, '#AB5F31'),
-                                                        (200, '#6F240C'), (255, '#4A1405')])),
-           dark)
-    d.path(poly([(-160, -66), (-145, -170), (85, -140), (138, -66)]),
-           d.fill(Linear((-150, -170), (130, -66), [(0, '#6F240C'), (255, '#3F0000')])))
-    # Interior: soundboard with strings.
-    interior = poly([(-160, -62), (158, -62), (152, -12), (-154, -12)])
-    d.path(interior, d.fill(Linear((0, -62), (0, -12), [(0, '#E9B36A'), (255, '#B8753A')])))
-    for k in range(40):
-        x = -150 + k * 7.5
-        d.path(poly([(x, -60), (x + 4, -22)], closed=False), None, gold, same_layer=k > 0)
+    olive = d.line(1, '#333300')
+    gold_edge = d.line(1, '#996600')
+    # Lid: hinged along the back of the case, raised up and to the left; its underside faces us.
+    hinge_l, hinge_r = (-148, -80), (88, -78)
+    free_l, free_r = (-169.1, -158), (-6, -186.9)
+    d.path(poly([hinge_l, hinge_r, free_r, free_l]),
+           d.fill(Linear((40, -80), (-90, -180), [(0, '#6F240C'), (70, '#8B401D'),
+                                                  (150, '#AB5F31'), (255, '#8B401D')])), dark)
+    # A soft gleam across the lid's underside.
+    d.path(poly([(-60, -82), (10, -81), (-70, -170), (-110, -160)]),
+           d.fill(Linear((-20, -82), (-90, -165), [(0, '#AB5F31'), (255, '#E9833A')])))
+    # The lid's thick free edge.
+    d.path(poly([free_l, free_r, (free_r[0] + 3, free_r[1] + 6), (free_l[0] + 3, free_l[1] + 6)]),
+           d.fill(Linear(free_l, free_r, [(0, '#E9833A'), (255, '#AB5F31')])), dark)
+    # Case body behind the front: straight left side, curved tail to the right.
+    body = Path().move(-169.1, -20).line(-152, -84).cubic(-60, -90, 60, -92, 120, -84)
+    body.cubic(160, -78, 169.6, -52, 169.6, -20).close()
+    d.path(body, d.fill(Linear((0, -90), (0, -20), [(0, '#E9833A'), (120, '#AB5F31'),
+                                                    (255, '#6F240C')])), dark)
+    # Open interior: the gold plate over the soundboard.
+    inner = Path().move(-158, -22).line(-144, -78).cubic(-58, -83, 58, -85, 114, -78)
+    inner.cubic(150, -73, 158, -52, 158, -22).close()
+    d.path(inner, d.fill(Linear((0, -82), (0, -22), [(0, '#8B401D'), (255, '#4A1405')])), dark)
+    plate = Path().move(-150, -26).line(-138, -74).cubic(-56, -79, 56, -80, 108, -74)
+    plate.cubic(140, -69, 150, -50, 150, -26).close()
+    d.path(plate, d.fill(Linear((-150, 0), (150, 0), [(0, '#CC9933'), (90, '#FFCC66'),
+                                                      (170, '#CC9933'), (255, '#996600')])),
+           gold_edge)
+    for cx, cy, rx, ry in ((-90, -64, 14, 5), (-20, -68, 16, 5.5), (50, -67, 15, 5),
+                           (110, -58, 10, 4)):
+        d.path(ellipse(cx, cy, rx, ry), d.fill(Solid('#4A1405')), gold_edge)
+    # Strings run from the front to the back, narrowing a little with the distance.
+    strings = Path()
+    for k in range(56):
+        x_front = -146 + k * 5.3
+        x_back = -132 + k * 4.5
+        y_back = -72 + abs(x_back) * 0.02 if x_back < 100 else -70 + (x_back - 100) * 0.35
+        strings.move(x_front, -30).line(x_back, y_back)
+    d.path(strings, None, d.line(0.5, '#CCAA66'))
     # Damper block: purple and lavender stripes.
-    for k in range(24):
-        x0 = -140 + k * 11.5
+    for k in range(26):
+        x0 = -143 + k * 11
         colour = ('#853795', '#DFDFFF', '#54235F', '#BCACCA')[k % 4]
-        d.path(rect(x0, -36, x0 + 11.5, -29), d.fill(Solid(colour)), same_layer=k > 0)
-    # Hammers in a row near the front.
-    for k in range(44):
-        x = -148 + k * 6.8
-        d.path(rect(x, -24, x + 4.5, -15), d.fill(Linear((x, 0), (x + 4.5, 0),
-                                                        [(0, '#CC9933'), (255, '#996600')])),
+        d.path(poly([(x0, -40), (x0 + 11, -40), (x0 + 11.3, -33), (x0 + 0.3, -33)]),
+               d.fill(Solid(colour)), same_layer=k > 0)
+    d.path(rect(-143, -40, 143.3, -33), None, olive)
+    # Hammers in a row just behind the front rim.
+    for k in range(48):
+        x = -147 + k * 6.2
+        d.path(rrect_path(x, -31, x + 4.6, -22, 1.2),
+               d.fill(Linear((x, 0), (x + 4.6, 0), [(0, '#E0B050'), (255, '#996600')])),
                same_layer=k > 0)
-    # Rim around the interior.
-    rim_outer = poly([(-169.1, -70), (169.6, -70), (163, -4.25), (-165, -4.25)])
-    rim_inner = poly([(-160, -62), (158, -62), (152, -12), (-154, -12)]).reversed()
-    d.path(Path(rim_outer.cmds + rim_inner.cmds),
-           d.fill(Linear((0, -70), (0, -4.25), [(0, '#E9833A'), (120, '#AB5F31'),
-                                                 (255, '#6F240C')])), dark)
-    # Prop stick with gold fittings.
-    d.path(poly([(40, -62), (44, -62), (-8, -160), (-12, -160)]),
-           d.fill(Linear((0, 0), (6, 0), [(0, '#AB5F31'), (255, '#6F240C')])), dark)
-    d.path(ellipse(42, -63, 4, 2.5), d.fill(Solid('#FFCC00')), gold)
-    d.path(ellipse(-10, -160, 4, 2.5), d.fill(Solid('#F0A302')), gold)
-    for x in (-120, -20, 80):
-        d.path(rect(x, -71, x + 12, -67), d.fill(Linear((x, 0), (x + 12, 0),
-                                                        [(0, '#FFCC00'), (255, '#F0A302')])), gold)
+    # Front rim of the case.
+    d.path(poly([(-169.1, -22), (169.6, -22), (169.6, -4.25), (-169.1, -4.25)]),
+           d.fill(Linear((0, -22), (0, -4.25), [(0, '#FF9966'), (60, '#E9833A'),
+                                                (190, '#AB5F31'), (255, '#6F240C')])), dark)
+    # Prop stick from the right of the case up to the lid, with gold fittings at both ends.
+    foot, top = (96, -60), (-52, -166)
+    d.path(poly([(foot[0] - 2, foot[1]), (foot[0] + 2, foot[1]), (top[0] + 2, top[1]),
+                 (top[0] - 2, top[1])]),
+           d.fill(Linear((top[0] - 2, 0), (top[0] + 2, 0), [(0, '#AB5F31'), (255, '#6F240C')])),
+           dark)
+    d.path(ellipse(foot[0], foot[1], 5, 3), d.fill(Solid('#FFCC00')), gold_edge)
+    d.path(ellipse(top[0], top[1], 4.5, 3), d.fill(Solid('#F0A302')), gold_edge)
+    # Gold hinges along the back.
+    for t in (0.15, 0.5, 0.85):
+        x = hinge_l[0] + (hinge_r[0] - hinge_l[0]) * t
+        y = hinge_l[1] + (hinge_r[1] - hinge_l[1]) * t
+        d.path(rect(x - 7, y - 3, x + 7, y + 2),
+               d.fill(Linear((x - 7, 0), (x + 7, 0), [(0, '#FFCC00'), (255, '#F0A302')])),
+               gold_edge)
     d.fit(-169.1, -186.9, 169.6, -4.25, strokes=False)
     write('piano_case.art', d.text())
+
+
+def rrect_path(x0, y0, x1, y1, r):
+    from artgen import rrect
+    return rrect(x0, y0, x1, y1, r)
 
 
 def front_rail():

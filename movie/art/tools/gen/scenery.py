@@ -46,28 +46,27 @@ def floor():
     blue = d.fill(Solid('#99CCCC'))
     joint = d.line(1, '#666633')
     gleam = d.line(1, '#99FFFF')
-    xv, yh = -49.4, -190.0       # vanishing point: above the piano's centre
-    f_h = 137.0                  # f*H: screen drop at unit depth
-    tile = 0.26                  # tile size in depth units
-    z_far = f_h / (Y0 - yh)
+    xv, yh = -49.4, -125.0       # vanishing point: above the piano's centre
+    f_h = 137.0                  # camera height times focal length, in px
+    tile = 0.2                   # tile size in depth units
+    # Rows of tiles equally spaced in depth, from the wall towards the viewer.
     rows = []
-    z = z_far
+    z = f_h / (Y0 - yh)
     while True:
         y = yh + f_h / z
         rows.append((z, y))
         if y >= Y1:
             break
-        z -= tile * z * z / (1 + tile * z) if False else 0
-        z = 1 / (1 / z + tile)
-    def screen(u, zz):
-        return (xv + f_h * u * 1.0 / zz * 0 + u / zz * 137.0, yh + f_h / zz)
-    cols = range(-14, 13)
+        z -= tile
+        if z <= f_h / (Y1 - yh):
+            z = f_h / (Y1 - yh + 40)  # the last row runs past the bottom edge
+    cols = range(-26, 27)
     for r in range(len(rows) - 1):
         za, zb = rows[r][0], rows[r + 1][0]
         for c in cols:
             if (r + c) % 3 == 0:
                 continue
-            u0, u1 = c * tile * 1.0, (c + 1) * tile * 1.0
+            u0, u1 = c * tile, (c + 1) * tile
             quad = [(xv + u0 * f_h / za, yh + f_h / za), (xv + u1 * f_h / za, yh + f_h / za),
                     (xv + u1 * f_h / zb, yh + f_h / zb), (xv + u0 * f_h / zb, yh + f_h / zb)]
             clipped = clip_polygon(quad, X0, Y0, X1, Y1)
