@@ -298,6 +298,70 @@ TEST(ArtAssets, LoadingCardIsOutlineThenBlackThenWhiteLettering) {
     EXPECT_EQ(shape->bounds, (swf::Rect{-970, 13629, -150, 8329}));
 }
 
+// The boxes of the contours drawn in one style group.
+std::vector<art::testing::Box> contour_boxes(const swf::Shape& shape, std::size_t group_index) {
+    std::vector<art::testing::Box> boxes;
+    std::size_t group = 0;
+    double x = 0, y = 0;
+    for (const auto& record : shape.records) {
+        if (const auto* change = std::get_if<swf::StyleChange>(&record)) {
+            if (change->new_styles) ++group;
+            if (change->move_to) {
+                x = change->move_to->x / 20.0, y = change->move_to->y / 20.0;
+                if (group == group_index) boxes.emplace_back();
+            }
+        } else if (const auto* edge = std::get_if<swf::StraightEdge>(&record)) {
+            x += edge->dx / 20.0, y += edge->dy / 20.0;
+        } else if (const auto* curve = std::get_if<swf::CurvedEdge>(&record)) {
+            x += (curve->control_dx + curve->anchor_dx) / 20.0;
+            y += (curve->control_dy + curve->anchor_dy) / 20.0;
+        }
+        if (group == group_index && !boxes.empty()) boxes.back().add(x, y);
+    }
+    return boxes;
+}
+
+TEST(ArtAssets, LoadingCardLetteringFillsItsCharacterBoxesAndDots) {
+    swf::Tag tag = load(24);
+    auto boxes = contour_boxes(tag.get<swf::DefineShape>()->shape, 2);
+    struct Cell {
+        double x_min, x_max, y_min, y_max;
+    };
+    // Three characters side by side, then three dots 19.35 px across on y 225.8.
+    const Cell cells[] = {
+        {69.4, 153.05, 155.4, 244.65},        {165.4, 252.6, 155.4, 244.65},
+        {261.25, 345.9, 155.4, 244.65},       {365.275, 384.625, 216.125, 235.475},
+        {413.275, 432.625, 216.125, 235.475}, {461.275, 480.625, 216.125, 235.475}};
+    for (const Cell& cell : cells) {
+        art::testing::Box inside;
+        for (const auto& box : boxes) {
+            double cx = (box.x_min + box.x_max) / 2;
+            if (cx > cell.x_min && cx < cell.x_max) {
+                inside.add(box.x_min, box.y_min);
+                inside.add(box.x_max, box.y_max);
+            }
+        }
+        ASSERT_FALSE(inside.empty()) << "nothing drawn at x " << cell.x_min;
+        EXPECT_NEAR(inside.x_min, cell.x_min, 0.1) << cell.x_min;
+        EXPECT_NEAR(inside.x_max, cell.x_max, 0.1) << cell.x_min;
+        EXPECT_GE(inside.y_min, cell.y_min - 0.1) << cell.x_min;
+        EXPECT_LE(inside.y_max, cell.y_max + 0.1) << cell.x_min;
+    }
+}
+
+TEST(ArtAssets, CreditLineLiesWithinTheLogoBlock) {
+    // The credit group's box is the logo block's: the text placed at (139.7, 88.35) with scale
+    // 0.65094 must not reach beyond it.
+    swf::Tag block = load(1), text = load(4);
+    const swf::Rect& outer = block.get<swf::DefineShape>()->bounds;
+    const swf::Rect& inner = text.get<swf::DefineText>()->bounds;
+    const double s = 0.65094;
+    EXPECT_GE(139.7 + s * px(inner.x_min), px(outer.x_min));
+    EXPECT_LE(139.7 + s * px(inner.x_max), px(outer.x_max));
+    EXPECT_GE(88.35 + s * px(inner.y_min), px(outer.y_min));
+    EXPECT_LE(88.35 + s * px(inner.y_max), px(outer.y_max));
+}
+
 TEST(ArtAssets, StageSurroundFramesTheStageWithAHole) {
     swf::Tag tag = load(144);
     const auto* shape = tag.get<swf::DefineShape>();

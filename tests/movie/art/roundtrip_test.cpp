@@ -30,8 +30,8 @@ TEST(ArtAssets, EveryCharacterRoundTripsThroughTheSwfWriterAndReader) {
         if (auto* font = back.get<swf::DefineFont>()) {
             font->wide_offsets = tag->get<swf::DefineFont>()->wide_offsets;
         }
-        EXPECT_TRUE(back == tag.value()) << "character " << id << " (" << file.string()
-                                          << ") reads back differently";
+        EXPECT_TRUE(back == tag.value())
+            << "character " << id << " (" << file.string() << ") reads back differently";
     }
 }
 
