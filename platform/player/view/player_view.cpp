@@ -18,9 +18,7 @@
 #include "platform/player/core/player.h"
 #include "platform/player/render/renderer.h"
 #include "platform/player/view/key_codes.h"
-#if KEYPIANO_PLAYER_SCRIPTS
-#include "platform/player/core/script/avm1_engine.h"
-#endif
+#include "platform/player/view/scripting.h"
 
 namespace player {
 
@@ -42,9 +40,7 @@ PlayerView::PlayerView(QWidget* parent) : QWidget(parent), state_(std::make_uniq
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-#if KEYPIANO_PLAYER_SCRIPTS
-    state_->player.set_script_engine_factory(make_avm1_engine);
-#endif
+    enable_scripts(state_->player);
     QPointer<PlayerView> self(this);
     state_->player.set_url_handler([self](const std::string& url, const std::string& target) {
         // Announced after the script that asked has finished, never from inside it.
