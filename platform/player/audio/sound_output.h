@@ -8,7 +8,7 @@
 namespace player {
 
 class SoundOutput {
-public:
+  public:
     virtual ~SoundOutput() = default;
 
     // A DefineSound of the movie, handed over once when the loader reaches it. Decoding happens

@@ -1,0 +1,135 @@
+// The audio engine: sound definitions and starts on the caller's side, the mixer behind an SDL
+// callback or an offline render call.
+#include "platform/player/audio/audio_engine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/player/audio/decoded_sound.h"
+#include "platform/player/audio/resampler.h"
+
+namespace player {
+
+namespace {
+
+constexpr double kPositionRate = 44100.0;  // sound info positions count 44.1 kHz samples
+
+std::uint64_t to_frames(std::uint64_t position44, int rate) {
+    return static_cast<std::uint64_t>(static_cast<double>(position44) * rate / kPositionRate + 0.5);
+}
+
+}  // namespace
+
+AudioEngine::AudioEngine(int rate) : mixer_(std::make_unique<Mixer>(rate)) {}
+
+AudioEngine::~AudioEngine() {
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);  // waits for a running callback to finish
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+std::unique_ptr<AudioEngine> AudioEngine::offline(int rate) {
+    return std::unique_ptr<AudioEngine>(new AudioEngine(rate));
+}
+
+std::unique_ptr<AudioEngine> AudioEngine::open_device(int rate, int buffer_frames) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "keypiano: no audio (%s); playing silently\n", SDL_GetError());
+        return offline(rate);
+    }
+    auto engine = std::unique_ptr<AudioEngine>(new AudioEngine(rate));
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = static_cast<Uint16>(buffer_frames);
+    want.callback = &AudioEngine::callback;
+    want.userdata = engine.get();
+    SDL_AudioSpec have{};
+    // Format and channel count are as asked (SDL converts if it must); the rate may follow the
+    // device. The device opens paused, so the mixer can be remade at its rate before any callback.
+    SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device == 0) {
+        std::fprintf(stderr, "keypiano: no audio device (%s); playing silently\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return engine;
+    }
+    if (have.freq != rate) engine->mixer_ = std::make_unique<Mixer>(have.freq);
+    engine->device_ = device;
+    SDL_PauseAudioDevice(device, 0);
+    return engine;
+}
+
+void AudioEngine::callback(void* self, std::uint8_t* stream, int bytes) {
+    auto* engine = static_cast<AudioEngine*>(self);
+    std::span<float> out(reinterpret_cast<float*>(stream),
+                         static_cast<std::size_t>(bytes) / sizeof(float));
+    engine->mixer_->render(out);
+}
+
+void AudioEngine::define_sound(swf::CharacterId id, const swf::DefineSound& sound) {
+    auto decoded = decode_sound(sound);
+    if (!decoded) {
+        last_error_ = decoded.error().describe();
+        by_id_.erase(id);
+        return;
+    }
+    auto mix = std::make_unique<MixSound>();
+    mix->id = id;
+    mix->channels = decoded->channels;
+    mix->samples = resample(decoded->samples, decoded->channels, decoded->rate, sample_rate());
+    by_id_[id] = mix.get();
+    sounds_.push_back(std::move(mix));
+}
+
+void AudioEngine::start_sound(swf::CharacterId id, const swf::SoundInfo& info) {
+    auto found = by_id_.find(id);
+    if (found == by_id_.end()) return;  // an undefined or undecodable sound stays silent
+    if (info.sync_stop) {
+        mixer_->stop(id);
+        return;
+    }
+    const int rate = sample_rate();
+    StartRequest request;
+    request.sound = found->second;
+    request.no_multiple = info.sync_no_multiple;
+    if (info.in_point) request.in_frame = to_frames(*info.in_point, rate);
+    if (info.out_point)
+        request.out_frame = std::max<std::uint64_t>(1, to_frames(*info.out_point, rate));
+    if (info.loop_count) request.loops = std::max<std::uint32_t>(1, *info.loop_count);
+    if (info.envelope) {
+        std::size_t count = std::min(info.envelope->size(), StartRequest::kMaxEnvelope);
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto& point = (*info.envelope)[i];
+            request.envelope[i] =
+                EnvelopePoint{to_frames(point.position, rate), point.left_level / 32768.0f,
+                              point.right_level / 32768.0f};
+        }
+        request.envelope_points = static_cast<std::uint8_t>(count);
+    }
+    mixer_->start(request);
+}
+
+void AudioEngine::stop_all() {
+    mixer_->stop_all();
+}
+
+void AudioEngine::render(std::span<float> interleaved) {
+    if (device_ != 0) {
+        std::fill(interleaved.begin(), interleaved.end(), 0.0f);  // the device owns the mix
+        return;
+    }
+    mixer_->render(interleaved);
+}
+
+std::vector<float> AudioEngine::render_frames(std::size_t frames) {
+    std::vector<float> out(frames * 2);
+    render(out);
+    return out;
+}
+
+}  // namespace player

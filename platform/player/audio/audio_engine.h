@@ -1,0 +1,74 @@
+// The player's audio engine: the SoundOutput a playing movie sends its sounds to.
+//
+// Use:
+//   auto engine = player::AudioEngine::open_device();   // SDL2 output; silent if no device
+//   player.set_sound_output(engine.get());
+// or, headless and in tests:
+//   auto engine = player::AudioEngine::offline(48000);
+//   ... engine->start_sound(id, info); auto stereo = engine->render_frames(4800);
+//
+// define_sound() decodes a sound and resamples it to the output rate once, on the caller's
+// thread. start_sound() and stop_all() only queue a command for the audio thread (lock-free, never
+// blocking). The audio callback mixes up to 64 voices (the oldest is replaced when all are busy),
+// applies a soft limiter and never locks, allocates or logs.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/player/audio/mixer.h"
+#include "platform/player/audio/sound_output.h"
+#include "platform/swf/result.h"
+
+namespace player {
+
+class AudioEngine final : public SoundOutput {
+  public:
+    // Opens the default SDL audio device (stereo float, `rate` preferred, a buffer of
+    // `buffer_frames`). Without a usable device the engine stays silent and says so once on
+    // stderr; the movie plays on.
+    static std::unique_ptr<AudioEngine> open_device(int rate = 48000, int buffer_frames = 256);
+
+    // An engine without a device, mixed only by render(): headless runs, WAV recording, tests.
+    static std::unique_ptr<AudioEngine> offline(int rate = 48000);
+
+    ~AudioEngine() override;
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    int sample_rate() const { return mixer_->rate(); }
+    bool has_device() const { return device_ != 0; }
+
+    void define_sound(swf::CharacterId id, const swf::DefineSound& sound) override;
+    void start_sound(swf::CharacterId id, const swf::SoundInfo& info) override;
+    void stop_all() override;
+
+    // Offline engines only: mixes the next frames into `interleaved` (stereo L, R).
+    void render(std::span<float> interleaved);
+    std::vector<float> render_frames(std::size_t frames);
+
+    // Why the last define_sound failed (the sound is then silent), or empty.
+    const std::string& last_error() const { return last_error_; }
+
+  private:
+    explicit AudioEngine(int rate);
+    static void callback(void* self, std::uint8_t* stream, int bytes);
+
+    std::unique_ptr<Mixer> mixer_;
+    // Every sound ever defined stays alive until the engine is gone: voices point into them.
+    std::vector<std::unique_ptr<MixSound>> sounds_;
+    std::unordered_map<swf::CharacterId, const MixSound*> by_id_;
+    std::uint32_t device_ = 0;
+    std::string last_error_;
+};
+
+// Writes interleaved 16-bit PCM as a WAV file (samples at full scale 1, clipped).
+swf::Status write_wav(const std::filesystem::path& path, std::span<const float> interleaved,
+                      int channels, int rate);
+
+}  // namespace player

@@ -1,0 +1,93 @@
+// The real-time half of the audio engine: voices, the commands that start and stop them, and the
+// mix with its soft limiter. render() runs on the audio thread and never locks, allocates or logs;
+// the command functions run on one other thread (or the same one, offline).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/player/audio/spsc_queue.h"
+#include "platform/swf/types.h"
+
+namespace player {
+
+// A sound ready to mix: interleaved samples at the mixer's rate. The engine keeps every sound
+// alive for as long as the mixer may play it.
+struct MixSound {
+    swf::CharacterId id = 0;
+    int channels = 1;
+    std::vector<float> samples;
+    std::size_t frames() const { return samples.size() / static_cast<std::size_t>(channels); }
+};
+
+struct EnvelopePoint {
+    std::uint64_t frame = 0;  // from the start of the sound, at the mixer's rate
+    float left = 1, right = 1;
+};
+
+// One start of a sound with its sound info, in mixer frames.
+struct StartRequest {
+    const MixSound* sound = nullptr;
+    bool no_multiple = false;     // start nothing while an instance of the sound sounds
+    std::uint64_t in_frame = 0;   // first frame played
+    std::uint64_t out_frame = 0;  // one past the last frame played; 0: the sound's end
+    std::uint32_t loops = 1;      // times played
+    static constexpr std::size_t kMaxEnvelope = 16;  // points beyond are ignored
+    std::uint8_t envelope_points = 0;
+    std::array<EnvelopePoint, kMaxEnvelope> envelope{};
+};
+
+class Mixer {
+  public:
+    static constexpr std::size_t kVoices = 64;
+    static constexpr float kLimiterCeiling = 0.891f;  // -1 dBFS
+
+    explicit Mixer(int rate);
+
+    int rate() const { return rate_; }
+
+    // Command side. Each returns false if the command queue was full and the command was dropped.
+    bool start(const StartRequest& request);
+    bool stop(swf::CharacterId id);  // every instance of one sound (SyncStop)
+    bool stop_all();
+
+    // Audio side: mixes the next `out.size() / 2` stereo frames into `out` (interleaved L, R).
+    void render(std::span<float> out);
+
+    // Audio side, for tests and meters: voices sounding after the last render.
+    std::size_t active_voices() const;
+
+  private:
+    struct Command {
+        enum class Kind : std::uint8_t { Start, Stop, StopAll } kind = Kind::Start;
+        swf::CharacterId id = 0;
+        StartRequest start;
+    };
+    struct Voice {
+        const MixSound* sound = nullptr;  // null: free
+        std::uint64_t position = 0;       // next frame of the sound
+        std::uint64_t end = 0;
+        std::uint64_t in = 0;
+        std::uint32_t loops_left = 0;
+        std::uint64_t started = 0;  // start order, for stealing the oldest
+        std::uint8_t envelope_points = 0;
+        std::array<EnvelopePoint, StartRequest::kMaxEnvelope> envelope{};
+    };
+
+    void apply(const Command& command);
+    void start_voice(const StartRequest& request);
+    void mix_voice(Voice& voice, std::span<float> out);
+    void limit(std::span<float> out);
+
+    int rate_;
+    SpscQueue<Command, 256> commands_;
+    std::array<Voice, kVoices> voices_{};
+    std::uint64_t starts_ = 0;
+    float limiter_gain_ = 1.0f;
+    float limiter_release_ = 0.0f;  // per-frame recovery factor
+};
+
+}  // namespace player

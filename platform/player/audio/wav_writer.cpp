@@ -1,0 +1,55 @@
+// RIFF/WAVE output of the mix, for recordings of a played movie.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+#include "platform/player/audio/audio_engine.h"
+
+namespace player {
+
+namespace {
+
+void put(std::vector<char>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+void put_tag(std::vector<char>& out, const char (&tag)[5]) {
+    out.insert(out.end(), tag, tag + 4);
+}
+
+}  // namespace
+
+swf::Status write_wav(const std::filesystem::path& path, std::span<const float> interleaved,
+                      int channels, int rate) {
+    if (channels < 1 || rate < 1) return swf::Error{"WAV: bad channel count or rate", 0, ""};
+    const auto data_bytes = static_cast<std::uint32_t>(interleaved.size() * 2);
+    const auto block = static_cast<std::uint32_t>(channels * 2);
+    std::vector<char> out;
+    out.reserve(44 + data_bytes);
+    put_tag(out, "RIFF");
+    put(out, 36 + data_bytes, 4);
+    put_tag(out, "WAVE");
+    put_tag(out, "fmt ");
+    put(out, 16, 4);
+    put(out, 1, 2);  // PCM
+    put(out, static_cast<std::uint32_t>(channels), 2);
+    put(out, static_cast<std::uint32_t>(rate), 4);
+    put(out, static_cast<std::uint32_t>(rate) * block, 4);
+    put(out, block, 2);
+    put(out, 16, 2);
+    put_tag(out, "data");
+    put(out, data_bytes, 4);
+    for (float s : interleaved) {
+        double v = std::clamp(std::round(static_cast<double>(s) * 32767.0), -32768.0, 32767.0);
+        put(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)), 2);
+    }
+    std::ofstream file(path, std::ios::binary);
+    if (!file.write(out.data(), static_cast<std::streamsize>(out.size()))) {
+        return swf::Error{"cannot write " + path.string(), 0, ""};
+    }
+    return swf::Ok{};
+}
+
+}  // namespace player
