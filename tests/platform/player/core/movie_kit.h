@@ -131,8 +131,9 @@ inline Actions mark(const std::string& text) {
 }
 inline swf::Tag script(std::initializer_list<Actions> parts) {
     swf::DoAction action;
-    for (const Actions& part : parts)
-        action.actions.insert(action.actions.end(), part.begin(), part.end());
+    for (const Actions& part : parts) {
+        for (std::uint8_t byte : part) action.actions.push_back(byte);
+    }
     action.actions.push_back(0);
     return action;
 }
