@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/player/audio/audio_engine.h"
 #include "platform/player/render/renderer.h"
 #include "platform/player/view/scripting.h"
 
@@ -34,6 +35,8 @@ QImage render_picture(Player& player, QSize size) {
 }
 
 namespace {
+
+constexpr int kWavRate = 44100;
 
 void apply(Player& player, const InputStep& step) {
     switch (step.kind) {
@@ -68,16 +71,51 @@ void flush_log(Player& player, std::ostream& log) {
 
 }  // namespace
 
+// The virtual clock with the sound recorded alongside: audio is mixed up to each frame's time
+// before the frame runs, so a sound starts in the recording where its frame falls.
+class Clock {
+  public:
+    Clock(Player& player, AudioEngine* audio) : player_(player), audio_(audio) {}
+
+    void run_until(double time) {
+        while (time > now_) {
+            double wait = player_.time_to_next_frame();
+            double next = wait > 0 ? std::min(time, now_ + wait) : time;
+            record_until(next);
+            player_.advance(next - now_);
+            now_ = next;
+        }
+    }
+    const std::vector<float>& recording() const { return samples_; }
+
+  private:
+    void record_until(double time) {
+        if (audio_ == nullptr) return;
+        auto frames = static_cast<std::size_t>(std::llround(time * audio_->sample_rate()));
+        if (frames <= recorded_) return;
+        std::vector<float> more = audio_->render_frames(frames - recorded_);
+        samples_.insert(samples_.end(), more.begin(), more.end());
+        recorded_ = frames;
+    }
+
+    Player& player_;
+    AudioEngine* audio_;
+    double now_ = 0;
+    std::size_t recorded_ = 0;
+    std::vector<float> samples_;
+};
+
 swf::Status run_headless(const HeadlessRun& run, std::ostream& log) {
+    std::unique_ptr<AudioEngine> audio;
     Player player;
+    if (!run.wav.empty()) {
+        audio = AudioEngine::offline(kWavRate);
+        player.set_sound_output(audio.get());
+    }
     enable_scripts(player);
     swf::Status loaded = player.load_file(run.movie);
     flush_log(player, log);
     if (!loaded.ok()) return swf::Error{run.movie + ": " + loaded.error().message, 0, {}};
-    if (!run.wav.empty()) {
-        return swf::Error{
-            "WAV output needs the audio engine, which this build does not have", 0, {}};
-    }
 
     QSize size = run.size;
     if (size.isEmpty()) {
@@ -95,11 +133,10 @@ swf::Status run_headless(const HeadlessRun& run, std::ostream& log) {
         end = run.input.empty() ? 1.0 : run.input.back().time;
     }
 
-    double now = 0;
+    Clock clock(player, audio.get());
     int step_number = 0;
     for (const InputStep& step : run.input) {
-        player.advance(step.time - now);
-        now = step.time;
+        clock.run_until(step.time);
         apply(player, step);
         flush_log(player, log);
         ++step_number;
@@ -107,9 +144,10 @@ swf::Status run_headless(const HeadlessRun& run, std::ostream& log) {
             SWF_TRY(save(player, size, numbered_path(run.png, step_number)));
         }
     }
-    if (end > now) player.advance(end - now);
+    clock.run_until(end);
     flush_log(player, log);
     if (!run.png.empty()) SWF_TRY(save(player, size, run.png));
+    if (!run.wav.empty()) SWF_TRY(write_wav(run.wav, clock.recording(), 2, kWavRate));
     return swf::Ok{};
 }
 

@@ -1,5 +1,6 @@
 // swfplay without a window: runs a movie on the virtual clock, applies scripted input at its
-// times, and writes the picture (at the end, or after every input step) as PNG.
+// times, and writes the picture (at the end, or after every input step) as PNG and the mixed
+// sound as WAV.
 #pragma once
 
 #include <QImage>
@@ -23,7 +24,7 @@ struct HeadlessRun {
     std::optional<double> seconds;  // or this much virtual time
     QSize size;                     // picture size; empty: the stage size in pixels
     std::vector<InputStep> input;
-    std::string wav;  // the mixed sound output; empty for none
+    std::string wav;  // the mixed sound output (stereo, 44.1 kHz); empty for none
 };
 
 // Runs the movie and writes what was asked. Log lines of the movie go to `log`.

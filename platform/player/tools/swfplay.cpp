@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/player/audio/audio_engine.h"
 #include "platform/player/core/player.h"
 #include "platform/player/tools/headless.h"
 #include "platform/player/view/player_view.h"
@@ -94,7 +95,9 @@ int main(int argc, char** argv) {
     bool headless = !run.png.empty() || !run.wav.empty();
     if (!headless) {
         QApplication app(argc, argv);
+        auto audio = player::AudioEngine::open_device();
         player::PlayerView view;
+        view.setSoundOutput(audio.get());
         view.setWindowTitle(
             QStringLiteral("swfplay — %1")
                 .arg(QFileInfo(QString::fromLocal8Bit(run.movie.c_str())).fileName()));

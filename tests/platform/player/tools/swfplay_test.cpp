@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -100,6 +101,45 @@ TEST_F(Headless, WritesThePictureOfTheLastFrameAndOnePerStep) {
     EXPECT_EQ(at_step.pixelColor(70, 10), QColor(Qt::white));
     EXPECT_EQ(last.pixelColor(10, 10), QColor(Qt::white));
     EXPECT_EQ(last.pixelColor(70, 10), QColor(200, 0, 0));
+}
+
+TEST_F(Headless, RecordsTheSoundsAFrameStartsAtTheFramesTime) {
+    // Frame 2 (at 1/12 s) starts a short 8-bit PCM click; the recording has it there.
+    swf::DefineSound click;
+    click.id = 5;
+    click.format = {swf::SoundFormat::UncompressedLittleEndian, 3, false, false};
+    click.sample_count = 4410;
+    click.data.assign(4410, 255);
+    auto movie = kit::movie(
+        {click, kit::show(), kit::sound_start(5), kit::script({kit::stop()}), kit::show()}, 2, 100,
+        20);
+    std::string path = dir_.filePath("click.swf").toStdString();
+    auto bytes = swf::write_movie(movie);
+    ASSERT_TRUE(bytes.ok());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+
+    player::HeadlessRun run;
+    run.movie = path;
+    run.wav = dir_.filePath("out.wav").toStdString();
+    run.seconds = 0.5;
+    std::ostringstream log;
+    swf::Status status = player::run_headless(run, log);
+    ASSERT_TRUE(status.ok()) << status.error().message;
+
+    std::ifstream wav(run.wav, std::ios::binary);
+    std::vector<char> data((std::istreambuf_iterator<char>(wav)), std::istreambuf_iterator<char>());
+    ASSERT_GT(data.size(), 44u);
+    std::size_t frames = (data.size() - 44) / 4;
+    EXPECT_NEAR(double(frames), 0.5 * 44100, 2);
+    auto sample = [&](std::size_t frame) {
+        std::int16_t v;
+        std::memcpy(&v, data.data() + 44 + frame * 4, 2);
+        return v;
+    };
+    std::size_t first = 0;
+    while (first < frames && std::abs(sample(first)) < 1000) ++first;
+    EXPECT_NEAR(first / 44100.0, 1.0 / 12, 0.005);
 }
 
 TEST_F(Headless, AnUnplayableFileIsAClearError) {
