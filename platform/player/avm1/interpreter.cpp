@@ -332,7 +332,6 @@ Value Interpreter::call_script(const ObjectPtr& function, const Value& this_valu
         for (const auto& param : f.params) needed = std::max<std::size_t>(needed, param.reg + 1u);
         frame.registers.resize(std::max<std::size_t>(needed, 7));
         std::size_t next = 1;
-        using swf::avm1::Function2Flag;
         const auto has = [&](std::uint16_t flag) { return (f.flags & flag) != 0; };
         if (has(swf::avm1::kSuppressThis)) frame.this_value = Value{};
         if (has(swf::avm1::kPreloadThis)) frame.registers[next++] = frame.this_value;
