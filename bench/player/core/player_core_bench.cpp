@@ -1,0 +1,194 @@
+// The player on the piano movie (build/movie/piano.swf, or the file KEYPIANO_MOVIE names):
+// loading with all note sounds decoded, painting a full 655 x 412 frame, repainting what one key
+// change touches, and the time from a key-down event to its note being started.
+#include <benchmark/benchmark.h>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/player/audio/audio_engine.h"
+#include "platform/player/core/player.h"
+#include "platform/player/core/script/avm1_engine.h"
+#include "platform/player/render/renderer.h"
+
+namespace {
+
+constexpr int kKeyH = 72;
+
+std::string movie_path() {
+    const char* chosen = std::getenv("KEYPIANO_MOVIE");
+    return chosen != nullptr ? chosen : KEYPIANO_BINARY_DIR "/movie/piano.swf";
+}
+
+const std::vector<std::uint8_t>& movie_bytes() {
+    static const std::vector<std::uint8_t> bytes = [] {
+        std::ifstream in(movie_path(), std::ios::binary);
+        return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+    }();
+    return bytes;
+}
+
+// A player on the piano frame with its scripts running.
+bool start_piano(player::Player& player, benchmark::State& state) {
+    if (movie_bytes().empty()) {
+        state.SkipWithError(("no movie at " + movie_path()).c_str());
+        return false;
+    }
+    player.set_script_engine_factory(player::make_avm1_engine);
+    if (!player.load_bytes(movie_bytes()).ok()) {
+        state.SkipWithError(player.error().c_str());
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) player.advance(player.frame_interval());
+    return true;
+}
+
+// Counts note starts and notes when the last one happened.
+struct StartClock : player::SoundOutput {
+    std::chrono::steady_clock::time_point last_start;
+    int starts = 0;
+    void define_sound(swf::CharacterId, const swf::DefineSound&) override {}
+    void start_sound(swf::CharacterId, const swf::SoundInfo&) override {
+        last_start = std::chrono::steady_clock::now();
+        ++starts;
+    }
+    void stop_all() override {}
+};
+
+void BM_LoadPianoMovie(benchmark::State& state) {
+    if (movie_bytes().empty()) {
+        state.SkipWithError(("no movie at " + movie_path()).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        auto audio = player::AudioEngine::offline(48000);
+        player::Player player;
+        player.set_sound_output(audio.get());
+        player.set_script_engine_factory(player::make_avm1_engine);
+        swf::Status status = player.load_bytes(movie_bytes());
+        benchmark::DoNotOptimize(status);
+        if (!status.ok()) state.SkipWithError(player.error().c_str());
+    }
+    state.SetLabel("26 sounds decoded and resampled");
+}
+BENCHMARK(BM_LoadPianoMovie)->Unit(benchmark::kMillisecond);
+
+// The same without sound output: what the loader, timeline and first frames cost alone.
+void BM_LoadPianoMovieSilent(benchmark::State& state) {
+    if (movie_bytes().empty()) {
+        state.SkipWithError(("no movie at " + movie_path()).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        player::Player player;
+        player.set_script_engine_factory(player::make_avm1_engine);
+        swf::Status status = player.load_bytes(movie_bytes());
+        benchmark::DoNotOptimize(status);
+    }
+}
+BENCHMARK(BM_LoadPianoMovieSilent)->Unit(benchmark::kMillisecond);
+
+// One key change and the new picture with its changed area, without painting.
+void BM_KeyChangeToNewScene(benchmark::State& state) {
+    player::Player player;
+    if (!start_piano(player, state)) return;
+    bool down = false;
+    for (auto _ : state) {
+        down = !down;
+        if (down) {
+            player.key_down(kKeyH, 'h');
+        } else {
+            player.key_up(kKeyH, 'h');
+        }
+        benchmark::DoNotOptimize(player.take_dirty_area());
+    }
+}
+BENCHMARK(BM_KeyChangeToNewScene)->Unit(benchmark::kMicrosecond);
+
+void BM_FullFrame655x412(benchmark::State& state) {
+    player::Player player;
+    if (!start_piano(player, state)) return;
+    player::Renderer renderer;
+    QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(painter, QRectF(0, 0, 655, 412), player.scene(), player.dictionary());
+    }
+}
+BENCHMARK(BM_FullFrame655x412)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawAfterOneKeyChange(benchmark::State& state) {
+    player::Player player;
+    if (!start_piano(player, state)) return;
+    player::Renderer renderer;
+    QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
+    const QRectF target(0, 0, 655, 412);
+    {
+        QPainter painter(&image);
+        renderer.render(painter, target, player.scene(), player.dictionary());
+    }
+    (void)player.take_dirty_area();
+    bool down = false;
+    double area = 0;
+    for (auto _ : state) {
+        down = !down;
+        if (down) {
+            player.key_down(kKeyH, 'h');
+        } else {
+            player.key_up(kKeyH, 'h');
+        }
+        swf::Rect changed = player.take_dirty_area();
+        QTransform to_device = player::Renderer::stage_transform(target, player.scene().stage);
+        QRect dirty =
+            to_device
+                .mapRect(QRectF(changed.x_min, changed.y_min, changed.x_max - changed.x_min,
+                                changed.y_max - changed.y_min))
+                .toAlignedRect()
+                .adjusted(-2, -2, 2, 2);
+        area += dirty.width() * dirty.height();
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(painter, target, player.scene(), player.dictionary(), dirty);
+    }
+    state.counters["dirty_px"] = benchmark::Counter(area, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RedrawAfterOneKeyChange)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyDownToNoteStarted(benchmark::State& state) {
+    player::Player player;
+    StartClock clock;
+    player.set_sound_output(&clock);
+    if (!start_piano(player, state)) return;
+    for (auto _ : state) {
+        auto before = std::chrono::steady_clock::now();
+        int starts = clock.starts;
+        player.key_down(kKeyH, 'h');
+        if (clock.starts != starts + 1) {
+            state.SkipWithError("the key did not start its note");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(clock.last_start - before).count());
+        player.key_up(kKeyH, 'h');
+    }
+}
+BENCHMARK(BM_KeyDownToNoteStarted)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
