@@ -191,4 +191,29 @@ TEST_F(Piano, LetterKeysDuringTheLoadingScreenDoNothing) {
     EXPECT_LT(loading.stage().root().current_frame, 4);
 }
 
+TEST_F(Piano, TheHiddenCreditHotspotOpensAnAddressOnlyWhenReleasedOverIt) {
+    struct Case {
+        const char* name;
+        double release_x, release_y;
+        bool opens;
+    } cases[] = {{"released over it", 200, 268, true}, {"released elsewhere", 300, 350, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player::Player loading;
+        std::vector<std::string> opened;
+        loading.set_url_handler(
+            [&](const std::string& url, const std::string&) { opened.push_back(url); });
+        loading.set_script_engine_factory(player::make_avm1_engine);
+        loading.begin_stream();
+        loading.feed(std::span(bytes_).first(bytes_.size() / 3));
+        ASSERT_EQ(loading.status(), player::PlayerStatus::Playing);
+        loading.mouse_down(140, 263);  // the hotspot spans x 135.15..223.96, y 260.55..270.65
+        loading.mouse_up(c.release_x, c.release_y);
+        ASSERT_EQ(opened.size(), c.opens ? 1u : 0u);
+        if (c.opens) {
+            EXPECT_TRUE(opened[0].starts_with("http")) << opened[0];
+        }
+    }
+}
+
 }  // namespace
