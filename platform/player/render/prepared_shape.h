@@ -11,16 +11,29 @@
 
 namespace player {
 
+// A part of a fill or of a line's strokes, painted on its own so that a redraw of a small area
+// skips the parts far from it. A fill's contours that overlap stay in one part, so each part
+// fills exactly as the whole would.
+struct PathChunk {
+    QPainterPath path;
+    QRectF bounds;  // shape coordinates
+    // Lines only: the stroke's own area at the style's width, for strokes that scale with the
+    // shape: filled from this instead of being stroked anew every frame.
+    bool stroke_ready = false;
+    QPainterPath stroke;
+};
+
 struct PreparedFill {
     const swf::FillStyle* style = nullptr;
-    QPainterPath path;
+    QPainterPath path;  // the whole fill
+    std::vector<PathChunk> chunks;
     bool brush_ready = false;
     std::optional<QBrush> brush;  // untransformed colours; nothing when the fill paints nothing
 };
 
 struct PreparedLine {
     const swf::LineStyle* style = nullptr;
-    QPainterPath path;
+    std::vector<PathChunk> chunks;  // the centre lines
 };
 
 struct PreparedGroup {

@@ -1,6 +1,7 @@
 // The scene renderer.
 #include "platform/player/render/renderer.h"
 
+#include <QPainterPathStroker>
 #include <cmath>
 
 #include "platform/player/render/brushes.h"
@@ -35,6 +36,10 @@ Qt::PenJoinStyle join_of(swf::JoinStyle join) {
             return Qt::RoundJoin;
     }
 }
+
+// Strokes up to this many device pixels wide are drawn as one-pixel hairlines: the same look
+// at a fraction of the cost of filling a stroke's outline.
+constexpr double kHairlineUpTo = 1.5;
 
 // Device pixels per unit of `m` (the geometric mean of its axis scales).
 double scale_of(const QTransform& m) {
@@ -84,6 +89,10 @@ void Renderer::render(QPainter& painter, const QRectF& target, const Scene& scen
 void Renderer::render_items(QPainter& painter, const QTransform& view, const Scene& scene,
                             const Dictionary& dictionary, const QRect* dirty) {
     painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRect device_area =
+        painter.device() ? QRect(0, 0, painter.device()->width(), painter.device()->height())
+                         : QRect(-(1 << 20), -(1 << 20), 1 << 21, 1 << 21);
+    const QRect visible = dirty ? dirty->intersected(device_area) : device_area;
     std::vector<MaskLevel> masks;
     for (const DrawItem& item : scene.items) {
         switch (item.kind) {
@@ -112,7 +121,7 @@ void Renderer::render_items(QPainter& painter, const QTransform& view, const Sce
                     break;
                 }
                 if (dirty && !device_rect(item, dictionary, view).intersects(*dirty)) break;
-                draw_character(painter, view, item, dictionary);
+                draw_character(painter, view, item, dictionary, visible);
                 break;
         }
     }
@@ -122,10 +131,10 @@ void Renderer::render_items(QPainter& painter, const QTransform& view, const Sce
 }
 
 void Renderer::draw_character(QPainter& painter, const QTransform& view, const DrawItem& item,
-                              const Dictionary& dictionary) {
+                              const Dictionary& dictionary, const QRect& visible) {
     const QTransform world = qt_transform(item.transform) * view;
     if (const ShapeGeometry* shape = geometry_.shape(dictionary, item.character, item.ratio)) {
-        draw_shape(painter, world, scale_of(view), *shape, item.color, dictionary);
+        draw_shape(painter, world, scale_of(view), *shape, item.color, dictionary, visible);
         return;
     }
     painter.setTransform(world);
@@ -138,7 +147,11 @@ void Renderer::draw_character(QPainter& painter, const QTransform& view, const D
 
 void Renderer::draw_shape(QPainter& painter, const QTransform& world, double view_scale,
                           const ShapeGeometry& shape, const ColorXform& xform,
-                          const Dictionary& dictionary) {
+                          const Dictionary& dictionary, const QRect& visible) {
+    const QRectF area = QRectF(visible).adjusted(-2, -2, 2, 2);
+    auto off_screen = [&](const QRectF& bounds, double margin) {
+        return !world.mapRect(bounds.adjusted(-margin, -margin, margin, margin)).intersects(area);
+    };
     painter.setTransform(world);
     PreparedShape& prepared_shape = prepared(shape);
     const bool plain_colors = xform.is_identity();
@@ -153,48 +166,74 @@ void Renderer::draw_shape(QPainter& painter, const QTransform& world, double vie
                     if (const QImage* image = bitmaps_.image(dictionary, style.bitmap_id)) {
                         QPainterPath area;
                         area.addRect(QRectF(image->rect()));
-                        fill.path =
-                            fill.path.intersected(qt_transform(style.bitmap_matrix).map(area));
+                        area = qt_transform(style.bitmap_matrix).map(area);
+                        for (PathChunk& chunk : fill.chunks) {
+                            chunk.path = chunk.path.intersected(area);
+                            chunk.bounds = chunk.path.controlPointRect();
+                        }
                     }
                 }
             }
-            const std::optional<QBrush> brush =
-                plain_colors ? fill.brush : make_brush(style, xform, dictionary, bitmaps_);
-            if (!brush) continue;
-            if (is_bitmap(style.kind)) {
-                painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                                      is_smoothed_bitmap(style.kind));
+            std::optional<QBrush> brush;
+            for (const PathChunk& chunk : fill.chunks) {
+                if (off_screen(chunk.bounds, 0)) continue;
+                if (!brush) {
+                    brush =
+                        plain_colors ? fill.brush : make_brush(style, xform, dictionary, bitmaps_);
+                    if (!brush) break;
+                    if (is_bitmap(style.kind)) {
+                        painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                                              is_smoothed_bitmap(style.kind));
+                    }
+                }
+                painter.fillPath(chunk.path, *brush);
             }
-            painter.fillPath(fill.path, *brush);
         }
-        for (const PreparedLine& line : group.lines) {
+        for (PreparedLine& line : group.lines) {
             const swf::LineStyle& style = *line.style;
-            QPen pen;
-            if (style.fill) {
-                const auto brush = make_brush(*style.fill, xform, dictionary, bitmaps_);
-                if (!brush) continue;
-                pen.setBrush(*brush);
-            } else {
-                const QColor color = transformed(style.color, xform);
-                if (color.alpha() == 0) continue;
-                pen.setColor(color);
+            const double margin = half_line_width(style);
+            std::optional<QBrush> brush;
+            const bool non_scaling = style.no_h_scale || style.no_v_scale;
+            const bool outlined =
+                style.width > 0 && !non_scaling && style.width * scale_of(world) > kHairlineUpTo;
+            for (PathChunk& chunk : line.chunks) {
+                if (off_screen(chunk.bounds, margin)) continue;
+                if (!brush) {
+                    if (style.fill) {
+                        brush = make_brush(*style.fill, xform, dictionary, bitmaps_);
+                        if (!brush) break;
+                    } else {
+                        const QColor color = transformed(style.color, xform);
+                        if (color.alpha() == 0) break;
+                        brush = QBrush(color);
+                    }
+                }
+                if (outlined) {
+                    if (!chunk.stroke_ready) {
+                        chunk.stroke_ready = true;
+                        QPainterPathStroker stroker;
+                        stroker.setWidth(style.width);
+                        stroker.setCapStyle(cap_of(style.start_cap));
+                        stroker.setJoinStyle(join_of(style.join));
+                        if (style.join == swf::JoinStyle::Miter) {
+                            stroker.setMiterLimit(std::max(1.0, style.miter_limit.value()));
+                        }
+                        chunk.stroke = stroker.createStroke(chunk.path);
+                    }
+                    painter.fillPath(chunk.stroke, *brush);
+                    continue;
+                }
+                // Hairlines, strokes up to about a pixel (drawn one pixel wide) and strokes that
+                // keep their width whatever the shape's scale (following the stage's zoom only).
+                QPen pen(*brush, 0);
+                if (style.width > 0 && non_scaling) {
+                    pen.setCosmetic(true);
+                    pen.setWidthF(std::max(1.0, style.width * view_scale));
+                }
+                pen.setCapStyle(cap_of(style.start_cap));
+                pen.setJoinStyle(join_of(style.join));
+                painter.strokePath(chunk.path, pen);
             }
-            const double device_width = style.width * scale_of(world);
-            if (style.width == 0) {
-                pen.setWidth(0);  // a hairline: one device pixel whatever the scale
-            } else if (style.no_h_scale || style.no_v_scale) {
-                pen.setCosmetic(true);  // follows the stage's zoom only
-                pen.setWidthF(std::max(1.0, style.width * view_scale));
-            } else if (device_width < 1) {
-                pen.setWidth(0);  // never thinner than a pixel
-            } else {
-                pen.setWidthF(style.width);
-            }
-            pen.setCapStyle(cap_of(style.start_cap));
-            pen.setJoinStyle(join_of(style.join));
-            if (style.join == swf::JoinStyle::Miter)
-                pen.setMiterLimit(std::max(1.0, style.miter_limit.value()));
-            painter.strokePath(line.path, pen);
         }
     }
 }

@@ -48,11 +48,12 @@ class Renderer {
   private:
     void render_items(QPainter& painter, const QTransform& view, const Scene& scene,
                       const Dictionary& dictionary, const QRect* dirty);
+    // `visible`: the device pixels being painted; parts of a shape outside them are skipped.
     void draw_character(QPainter& painter, const QTransform& view, const DrawItem& item,
-                        const Dictionary& dictionary);
+                        const Dictionary& dictionary, const QRect& visible);
     void draw_shape(QPainter& painter, const QTransform& world, double view_scale,
                     const ShapeGeometry& shape, const ColorXform& xform,
-                    const Dictionary& dictionary);
+                    const Dictionary& dictionary, const QRect& visible);
     // The area the item covers, in device coordinates, for use as a mask.
     QPainterPath mask_area(const QTransform& view, const DrawItem& item,
                            const Dictionary& dictionary);

@@ -237,6 +237,59 @@ TEST(Stage, DeviceRectCoversWhatAnItemPaints) {
     EXPECT_TRUE(r.device_rect(item(99), d, QTransform()).isEmpty());
 }
 
+TEST(Stage, ShapesOfManyContoursPaintTheSameWholeOrInParts) {
+    // 36 rings (outer square with a hole) and a long hairline grid: enough contours to be
+    // painted in parts; holes must stay holes and every ring and line must be there, in a full
+    // paint and in a redraw of a small area.
+    Records r;
+    for (int row = 0; row < 6; ++row) {
+        for (int col = 0; col < 6; ++col) {
+            const double x = 10 + col * 30, y = 10 + row * 30;
+            r.rect(x, y, x + 20, y + 20, 0, 1, 0);
+            r.move(x + 5, y + 5, 1, 0)
+                .line(x + 15, y + 5)
+                .line(x + 15, y + 15)
+                .line(x + 5, y + 15)
+                .line(x + 5, y + 5);
+        }
+    }
+    for (int i = 0; i < 14; ++i) r.move(5, 7.5 + i * 15, 0, 0, 1).line(195, 7.5 + i * 15);
+    Dictionary d;
+    d.add(1, tag(shape_tag(1, {swf::FillStyle::solid(kRedRgba)}, {line_style(0, {0, 0, 255, 255})},
+                           r)));
+    auto check = [&](const QImage& image, QRect area, const char* how) {
+        for (int row = 0; row < 6; ++row) {
+            for (int col = 0; col < 6; ++col) {
+                const QPoint ring(12 + col * 30, 20 + row * 30), hole(20 + col * 30, 20 + row * 30);
+                if (area.contains(ring)) {
+                    EXPECT_TRUE(color_near(image.pixel(ring), kRed, 2))
+                        << how << " ring " << row << "," << col;
+                }
+                if (area.contains(hole)) {
+                    EXPECT_TRUE(color_near(image.pixel(hole), kWhite, 2))
+                        << how << " hole " << row << "," << col;
+                }
+            }
+        }
+        for (int i = 0; i < 14; ++i) {
+            const QPoint on_line(7, 7 + i * 15);
+            if (area.contains(on_line)) {
+                EXPECT_GT(qBlue(image.pixel(on_line)) - qRed(image.pixel(on_line)), 150)
+                    << how << " line " << i;
+            }
+        }
+    };
+    Renderer r1;
+    check(render(r1, scene_of(200, 200, {item(1)}), d), QRect(0, 0, 200, 200), "whole");
+    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    const QRect dirty(70, 70, 40, 40);
+    QPainter painter(&image);
+    r1.render(painter, QRectF(0, 0, 200, 200), scene_of(200, 200, {item(1)}), d, dirty);
+    painter.end();
+    check(image, dirty, "dirty");
+}
+
 // ---- texts ----
 
 TEST(Texts, StaticTextDrawsEmbeddedGlyphsAtTheirAdvances) {
