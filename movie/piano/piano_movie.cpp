@@ -1,0 +1,259 @@
+// Assembling the movie: each character is defined once, in the frame of its first use, directly
+// before the tag that first uses it and after the characters it uses itself.
+#include "movie/piano/piano_movie.h"
+
+#include <map>
+#include <set>
+
+#include "movie/piano/key_table.h"
+#include "movie/piano/keyboard_clip.h"
+#include "movie/piano/loading_screen.h"
+#include "movie/piano/scripts.h"
+#include "movie/piano/table_file.h"
+#include "movie/piano/timeline.h"
+
+namespace piano {
+
+namespace {
+
+constexpr swf::CharacterId kRootTimeline = 0;
+constexpr swf::CharacterId kKeyboardClipId = 143;
+
+void add_fill_bitmap(const swf::FillStyle& fill, std::vector<swf::CharacterId>& ids) {
+    bool bitmap = fill.kind == swf::FillKind::RepeatingBitmap ||
+                  fill.kind == swf::FillKind::ClippedBitmap ||
+                  fill.kind == swf::FillKind::NonSmoothedRepeatingBitmap ||
+                  fill.kind == swf::FillKind::NonSmoothedClippedBitmap;
+    if (bitmap && fill.bitmap_id != 0xFFFF) ids.push_back(fill.bitmap_id);
+}
+
+void add_shape_bitmaps(const swf::Shape& shape, std::vector<swf::CharacterId>& ids) {
+    auto add_styles = [&](const std::vector<swf::FillStyle>& fills,
+                          const std::vector<swf::LineStyle>& lines) {
+        for (const auto& fill : fills) add_fill_bitmap(fill, ids);
+        for (const auto& line : lines) {
+            if (line.fill) add_fill_bitmap(*line.fill, ids);
+        }
+    };
+    add_styles(shape.fills, shape.lines);
+    for (const auto& record : shape.records) {
+        if (const auto* change = std::get_if<swf::StyleChange>(&record)) {
+            if (change->new_styles) add_styles(change->new_styles->fills, change->new_styles->lines);
+        }
+    }
+}
+
+// Stand-in for a drawing that is not there yet: a grey 20 px square at the origin.
+swf::Tag stand_in(swf::CharacterId id) {
+    swf::DefineShape shape;
+    shape.version = 1;
+    shape.id = id;
+    constexpr swf::Twips kSide = 400;
+    shape.bounds = {0, kSide, 0, kSide};
+    shape.shape.fills.push_back(swf::FillStyle::solid({0x99, 0x99, 0x99, 255}));
+    swf::StyleChange start;
+    start.move_to = swf::StyleChange::MoveTo{0, 0};
+    start.fill_style1 = 1;
+    shape.shape.records = {start, swf::StraightEdge{kSide, 0}, swf::StraightEdge{0, kSide},
+                           swf::StraightEdge{-kSide, 0}, swf::StraightEdge{0, -kSide}};
+    return swf::Tag(shape);
+}
+
+class Definitions {
+public:
+    Definitions(const MovieSources& sources, bool stand_ins, std::vector<std::string>& warnings)
+        : sources_(sources), stand_ins_(stand_ins), warnings_(warnings) {}
+
+    swf::Status add(swf::Tag tag) {
+        auto id = defined_id(tag);
+        if (!id) return swf::Error{"not a defining tag: " + std::string(swf::tag_name(
+                                                               static_cast<int>(tag.code()))),
+                                   0,
+                                   {}};
+        if (!own_.emplace(*id, std::move(tag)).second) {
+            return swf::Error{"character " + std::to_string(*id) + " is built twice", 0, {}};
+        }
+        return swf::Ok{};
+    }
+
+    // Appends to `out` the definition of `id` after those of the characters it uses, unless it
+    // is defined already.
+    swf::Status define(swf::CharacterId id, std::vector<swf::Tag>& out) {
+        if (defined_.count(id)) return swf::Ok{};
+        if (!in_progress_.insert(id).second) {
+            return swf::Error{"character " + std::to_string(id) + " uses itself", 0, {}};
+        }
+        swf::Tag tag = SWF_TRY(fetch(id));
+        for (swf::CharacterId used : used_ids(tag)) SWF_TRY(define(used, out));
+        in_progress_.erase(id);
+        defined_.insert(id);
+        out.push_back(std::move(tag));
+        return swf::Ok{};
+    }
+
+    // Characters built here that nothing uses.
+    std::vector<swf::CharacterId> unused() const {
+        std::vector<swf::CharacterId> ids;
+        for (const auto& [id, tag] : own_) {
+            if (!defined_.count(id)) ids.push_back(id);
+        }
+        return ids;
+    }
+
+private:
+    swf::Result<swf::Tag> fetch(swf::CharacterId id) {
+        if (auto found = own_.find(id); found != own_.end()) return found->second;
+        if (sources_.drawing) {
+            auto drawn = sources_.drawing(id);
+            if (drawn.ok()) {
+                if (defined_id(drawn.value()) != id) {
+                    return swf::Error{"the drawing for character " + std::to_string(id) +
+                                          " defines another id",
+                                      0,
+                                      {}};
+                }
+                return drawn;
+            }
+            if (!stand_ins_) return drawn.error();
+            warnings_.push_back("character " + std::to_string(id) + " is a stand-in (" +
+                                drawn.error().message + ")");
+        } else if (!stand_ins_) {
+            return swf::Error{"no source for character " + std::to_string(id), 0, {}};
+        } else {
+            warnings_.push_back("character " + std::to_string(id) + " is a stand-in");
+        }
+        return stand_in(id);
+    }
+
+    const MovieSources& sources_;
+    bool stand_ins_;
+    std::vector<std::string>& warnings_;
+    std::map<swf::CharacterId, swf::Tag> own_;
+    std::set<swf::CharacterId> defined_;
+    std::set<swf::CharacterId> in_progress_;
+};
+
+swf::Result<swf::Header> movie_header(const std::filesystem::path& dir, swf::Rgba& background) {
+    Settings settings = SWF_TRY(Settings::load(dir / "movie.tsv"));
+    swf::Header header;
+    header.compression = swf::Compression::Zlib;
+    header.version = static_cast<std::uint8_t>(
+        SWF_TRY(SWF_TRY(settings.row("version"))->integer("value", 1, 255)));
+    double width = SWF_TRY(SWF_TRY(settings.row("stage_width"))->number("value"));
+    double height = SWF_TRY(SWF_TRY(settings.row("stage_height"))->number("value"));
+    header.frame_size = {0, swf::twips_from_px(width), 0, swf::twips_from_px(height)};
+    double rate = SWF_TRY(SWF_TRY(settings.row("frame_rate"))->number("value"));
+    header.frame_rate = static_cast<std::uint16_t>(swf::Fixed8::from(rate).raw);
+    background = SWF_TRY(SWF_TRY(settings.row("background"))->colour("value"));
+    return header;
+}
+
+}  // namespace
+
+std::optional<swf::CharacterId> defined_id(const swf::Tag& tag) {
+    return std::visit(
+        [](const auto& value) -> std::optional<swf::CharacterId> {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, swf::DefineShape> ||
+                          std::is_same_v<T, swf::DefineMorphShape> ||
+                          std::is_same_v<T, swf::DefineBitsLossless> ||
+                          std::is_same_v<T, swf::DefineFont> ||
+                          std::is_same_v<T, swf::DefineText> ||
+                          std::is_same_v<T, swf::DefineEditText> ||
+                          std::is_same_v<T, swf::DefineButton2> ||
+                          std::is_same_v<T, swf::DefineSprite> ||
+                          std::is_same_v<T, swf::DefineSound>) {
+                return value.id;
+            } else {
+                return std::nullopt;
+            }
+        },
+        tag.value);
+}
+
+std::vector<swf::CharacterId> used_ids(const swf::Tag& tag) {
+    std::vector<swf::CharacterId> ids;
+    if (const auto* sprite = tag.get<swf::DefineSprite>()) {
+        for (const swf::Tag& inner : sprite->tags) {
+            if (const auto* place = inner.get<swf::PlaceObject>(); place && place->character) {
+                ids.push_back(*place->character);
+            } else if (const auto* start = inner.get<swf::StartSound>()) {
+                ids.push_back(start->sound_id);
+            }
+        }
+    } else if (const auto* button = tag.get<swf::DefineButton2>()) {
+        for (const auto& record : button->records) ids.push_back(record.character);
+    } else if (const auto* text = tag.get<swf::DefineText>()) {
+        for (const auto& record : text->records) {
+            if (record.font_id) ids.push_back(*record.font_id);
+        }
+    } else if (const auto* field = tag.get<swf::DefineEditText>()) {
+        if (field->font_id) ids.push_back(*field->font_id);
+    } else if (const auto* shape = tag.get<swf::DefineShape>()) {
+        add_shape_bitmaps(shape->shape, ids);
+    } else if (const auto* morph = tag.get<swf::DefineMorphShape>()) {
+        for (const auto& fill : morph->fills) {
+            if (fill.kind >= swf::FillKind::RepeatingBitmap) ids.push_back(fill.bitmap_id);
+        }
+    }
+    return ids;
+}
+
+swf::Result<PianoMovie> build_piano_movie(const MovieSources& sources, bool stand_ins) {
+    const std::filesystem::path movie_dir = sources.assets_dir / "movie";
+    PianoMovie result;
+    Definitions definitions(sources, stand_ins, result.warnings);
+
+    Keyboard keyboard = SWF_TRY(load_keyboard(sources.assets_dir / "keyboard"));
+    TimelineLayouts layouts = SWF_TRY(load_timelines(movie_dir / "timelines.tsv"));
+
+    for (swf::Tag& tag : SWF_TRY(loading_screen_characters(movie_dir, layouts))) {
+        SWF_TRY(definitions.add(std::move(tag)));
+    }
+    for (swf::Tag& tag : SWF_TRY(key_characters(keyboard))) {
+        SWF_TRY(definitions.add(std::move(tag)));
+    }
+    auto body = layouts.find(kKeyboardClipId);
+    if (body == layouts.end()) {
+        return swf::Error{"timelines.tsv has no layout for the keyboard clip", 0, {}};
+    }
+    SWF_TRY(definitions.add(swf::Tag(SWF_TRY(keyboard_clip(kKeyboardClipId, body->second,
+                                                             keyboard)))));
+    if (sources.note_sounds) {
+        for (swf::DefineSound& sound : SWF_TRY(sources.note_sounds())) {
+            SWF_TRY(definitions.add(swf::Tag(std::move(sound), /*long_form=*/true)));
+        }
+    }
+
+    auto root = layouts.find(kRootTimeline);
+    if (root == layouts.end()) return swf::Error{"timelines.tsv has no root timeline", 0, {}};
+    TimelineContent content;
+    content.layout = root->second;
+    content.scripts[1] = swf::DoAction{SWF_TRY(loading_frame_script())};
+    content.scripts[2] = swf::DoAction{SWF_TRY(loading_loop_script())};
+    content.scripts[content.layout.frame_count] = swf::DoAction{SWF_TRY(main_script(keyboard.keys))};
+    std::vector<swf::Tag> timeline = SWF_TRY(timeline_tags(content));
+
+    swf::Rgba background;
+    swf::Movie& movie = result.movie;
+    movie.header = SWF_TRY(movie_header(movie_dir, background));
+    movie.header.frame_count = static_cast<std::uint16_t>(content.layout.frame_count);
+    movie.tags.emplace_back(swf::FileAttributes{0});
+    movie.tags.emplace_back(swf::SetBackgroundColor{background});
+    for (swf::Tag& tag : timeline) {
+        std::vector<swf::CharacterId> used;
+        if (const auto* place = tag.get<swf::PlaceObject>(); place && place->character) {
+            used.push_back(*place->character);
+        }
+        for (swf::CharacterId id : used) SWF_TRY(definitions.define(id, movie.tags));
+        movie.tags.push_back(std::move(tag));
+    }
+    if (auto unused = definitions.unused(); !unused.empty()) {
+        return swf::Error{"character " + std::to_string(unused.front()) + " is built but never used",
+                          0,
+                          {}};
+    }
+    return result;
+}
+
+}  // namespace piano

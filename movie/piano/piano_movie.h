@@ -1,0 +1,38 @@
+// The whole piano movie: every character, the root timeline and the tag order, assembled from
+// the data under assets/ and the characters that the drawings and the note sounds supply.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/swf/movie.h"
+#include "platform/swf/result.h"
+
+namespace piano {
+
+struct MovieSources {
+    std::filesystem::path assets_dir;
+    // The defining tag of a drawing, bitmap, glyph font or static text by id.
+    std::function<swf::Result<swf::Tag>(swf::CharacterId)> drawing;
+    // The 26 note sounds.
+    std::function<swf::Result<std::vector<swf::DefineSound>>()> note_sounds;
+};
+
+struct PianoMovie {
+    swf::Movie movie;
+    std::vector<std::string> warnings;  // characters that had to stand in for missing ones
+};
+
+// Builds the movie. A drawing the source cannot supply becomes a plain stand-in rectangle when
+// `stand_ins` is set (and is named in the warnings); otherwise it is an error.
+swf::Result<PianoMovie> build_piano_movie(const MovieSources& sources, bool stand_ins);
+
+// The character id a defining tag defines, if it is one.
+std::optional<swf::CharacterId> defined_id(const swf::Tag& tag);
+// The characters a defining tag uses (placed, started, drawn with), in order of first use.
+std::vector<swf::CharacterId> used_ids(const swf::Tag& tag);
+
+}  // namespace piano
