@@ -32,15 +32,15 @@ constexpr std::uint16_t kThisInRegister1 =
 
 std::string letter_name(const Key& key) { return std::string(1, key.letter); }
 
-// Pushes the key clip qing.<letter>.
-void push_key_clip(Assembler& a, const Key& key) {
-    a.push(kKeyboardClip).get_variable().push(letter_name(key)).get_member();
+// Pushes `before` (a call's arguments and their count), then the key clip qing.<letter>.
+void push_key_clip(Assembler& a, const Key& key, std::vector<swf::avm1::Operand> before = {}) {
+    before.emplace_back(kKeyboardClip);
+    a.push(before).get_variable().push(letter_name(key)).get_member();
 }
 
 // qing.<letter>.gotoAndStop(frame);
 void send_key_clip(Assembler& a, const Key& key, int frame) {
-    a.push({frame, 1});
-    push_key_clip(a, key);
+    push_key_clip(a, key, {frame, 1});
     a.push("gotoAndStop").call_method().pop();
 }
 
@@ -107,8 +107,7 @@ swf::Result<ActionBytes> main_script(const std::vector<Key>& keys) {
     a.stop();
     // Every key clip rests on its idle frame before the next frame advance could play it.
     for (const Key& key : keys) {
-        a.push(0);
-        push_key_clip(a, key);
+        push_key_clip(a, key, {0});
         a.push("stop").call_method().pop();
     }
 
