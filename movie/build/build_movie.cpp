@@ -47,10 +47,14 @@ std::string embedding_source(const std::filesystem::path& swf, std::uint64_t dig
            "    \".globl keypiano_piano_movie_end\\n\"\n"
            "    \".hidden keypiano_piano_movie_end\\n\"\n"
            "    \"keypiano_piano_movie_begin:\\n\"\n"
-           "    \".incbin \\\"" + path + "\\\"\\n\"\n"
+           "    \".incbin \\\"" +
+           path +
+           "\\\"\\n\"\n"
            "    \"keypiano_piano_movie_end:\\n\"\n"
            "    \".previous\\n\"\n"
-           "    \"# movie digest " + hex + "\\n\");\n\n"
+           "    \"# movie digest " +
+           hex +
+           "\\n\");\n\n"
            "std::span<const std::uint8_t> piano_movie_bytes() {\n"
            "    return {keypiano_piano_movie_begin,\n"
            "            static_cast<std::size_t>(keypiano_piano_movie_end - "
@@ -110,7 +114,15 @@ int main(int argc, char** argv) {
         uncompressed = (*bytes)[4] | (*bytes)[5] << 8 | (*bytes)[6] << 16 |
                        static_cast<std::uint32_t>((*bytes)[7]) << 24;
     }
-    std::printf("build-movie: %s: %zu bytes stored, %u uncompressed, built in %.2f s\n",
-                swf_path.c_str(), bytes->size(), uncompressed, seconds);
+    // Each DefineSound body: id, format byte, sample count, then the sound data.
+    std::size_t sound_bytes = 0;
+    for (const swf::Tag& tag : built->movie.tags) {
+        if (const auto* sound = tag.get<swf::DefineSound>()) sound_bytes += 7 + sound->data.size();
+    }
+    std::printf(
+        "build-movie: %s: %zu bytes stored, %u uncompressed (%zu in sound bodies, %.1f %%), "
+        "built in %.2f s\n",
+        swf_path.c_str(), bytes->size(), uncompressed, sound_bytes,
+        uncompressed ? 100.0 * static_cast<double>(sound_bytes) / uncompressed : 0.0, seconds);
     return 0;
 }

@@ -54,6 +54,13 @@ Point project(Point p, Point a, Point b) {
     return {a.x + t * vx, a.y + t * vy};
 }
 
+// The side face lies towards the middle of the keyboard: on the right of the keys whose side
+// corner stands below the right end of the far edge, else on the left.
+bool side_on_right(const LookCorners& c) {
+    return std::abs(c.side_corner->x - c.far_edge.right) <=
+           std::abs(c.side_corner->x - c.far_edge.left);
+}
+
 }  // namespace
 
 KeyFaces key_faces(const Key& key, Look look, const KeyStyle& style) {
@@ -69,17 +76,11 @@ KeyFaces key_faces(const Key& key, Look look, const KeyStyle& style) {
                    {c.bottom_edge.right, y.bottom_y},
                    {c.bottom_edge.left, y.bottom_y}};
     if (c.side_corner) {
-        // The side face lies towards the middle of the keyboard: on the right of the keys whose
-        // side corner stands at the right end of the far edge, else on the left.
-        bool on_right = std::abs(c.side_corner->x - c.far_edge.right) <=
-                        std::abs(c.side_corner->x - c.far_edge.left);
+        bool on_right = side_on_right(c);
         double far_x = on_right ? c.far_edge.right : c.far_edge.left;
         double near_x = on_right ? c.near_edge.right : c.near_edge.left;
         double bottom_x = on_right ? c.bottom_edge.right : c.bottom_edge.left;
-        faces.side = {{far_x, y.far_y},
-                      *c.side_corner,
-                      {bottom_x, y.bottom_y},
-                      {near_x, y.near_y}};
+        faces.side = {{far_x, y.far_y}, *c.side_corner, {bottom_x, y.bottom_y}, {near_x, y.near_y}};
         make_clockwise(faces.side);
     }
     return faces;
@@ -93,9 +94,8 @@ swf::Result<swf::DefineShape> key_drawing(const Key& key, Look look, const Keybo
     auto palette = [&](const std::string& name) -> swf::Result<std::vector<swf::GradientStop>> {
         auto found = keyboard.palettes.find(name);
         if (found == keyboard.palettes.end()) {
-            return swf::Error{"key " + std::string(1, key.letter) + ": no palette '" + name + "'",
-                              0,
-                              {}};
+            return swf::Error{
+                "key " + std::string(1, key.letter) + ": no palette '" + name + "'", 0, {}};
         }
         return found->second;
     };
@@ -120,7 +120,7 @@ swf::Result<swf::DefineShape> key_drawing(const Key& key, Look look, const Keybo
     if (!faces.side.empty()) {
         // Across the side face: from its lowest corner to the top face's inner edge.
         Point corner = *c.side_corner;
-        bool on_right = faces.side[0].x == c.far_edge.right || faces.side[0].x == c.near_edge.right;
+        bool on_right = side_on_right(c);
         Point near_end{on_right ? c.near_edge.right : c.near_edge.left, y.near_y};
         Point far_end{on_right ? c.far_edge.right : c.far_edge.left, y.far_y};
         shape.shape.fills.push_back(
@@ -129,8 +129,8 @@ swf::Result<swf::DefineShape> key_drawing(const Key& key, Look look, const Keybo
     }
 
     swf::LineStyle outline;
-    outline.width = static_cast<std::uint16_t>(
-        std::lround(keyboard.style.outline_width * swf::kTwipsPerPixel));
+    outline.width =
+        static_cast<std::uint16_t>(std::lround(keyboard.style.outline_width * swf::kTwipsPerPixel));
     outline.color = keyboard.style.outline_colour;
     outline.start_cap = outline.end_cap = swf::CapStyle::Round;
     outline.join = swf::JoinStyle::Round;
@@ -156,7 +156,8 @@ swf::Result<swf::DefineShape> key_drawing(const Key& key, Look look, const Keybo
             edges.x_max = std::max(edges.x_max, nx);
             edges.y_min = std::min(edges.y_min, ny);
             edges.y_max = std::max(edges.y_max, ny);
-            if (nx != cx || ny != cy) shape.shape.records.push_back(swf::StraightEdge{nx - cx, ny - cy});
+            if (nx != cx || ny != cy)
+                shape.shape.records.push_back(swf::StraightEdge{nx - cx, ny - cy});
             cx = nx;
             cy = ny;
         }

@@ -124,10 +124,10 @@ swf::Result<Keyboard> load_keyboard(const std::filesystem::path& dir) {
         keyboard.keys.push_back(std::move(key));
     }
     if (keyboard.keys.size() != 26) {
-        return swf::Error{keys.name() + ": expected 26 keys, found " +
-                              std::to_string(keyboard.keys.size()),
-                          0,
-                          {}};
+        return swf::Error{
+            keys.name() + ": expected 26 keys, found " + std::to_string(keyboard.keys.size()),
+            0,
+            {}};
     }
 
     Table corners = SWF_TRY(Table::load(dir / "corners.tsv"));
@@ -152,8 +152,8 @@ swf::Result<Keyboard> load_keyboard(const std::filesystem::path& dir) {
             (look != "up" && look != "down")) {
             return row.error("expected a key letter and the look up or down");
         }
-        KeyLook& key_look = look == "up" ? keyboard.keys[letter[0] - 'a'].up
-                                         : keyboard.keys[letter[0] - 'a'].down;
+        KeyLook& key_look =
+            look == "up" ? keyboard.keys[letter[0] - 'a'].up : keyboard.keys[letter[0] - 'a'].down;
         key_look.top_palette = SWF_TRY(row.text("top"));
         key_look.front_palette = SWF_TRY(row.text("front"));
         for (const std::string& name : {key_look.top_palette, key_look.front_palette}) {
@@ -168,8 +168,8 @@ swf::Result<Keyboard> load_keyboard(const std::filesystem::path& dir) {
             return swf::Error{corners.name() + ": no corners for key " + letter, 0, {}};
         }
         if (!coloured.count(letter + "up") || !coloured.count(letter + "down")) {
-            return swf::Error{colours.name() + ": no colours for both looks of key " + letter, 0,
-                              {}};
+            return swf::Error{
+                colours.name() + ": no colours for both looks of key " + letter, 0, {}};
         }
     }
     return keyboard;

@@ -58,8 +58,9 @@ swf::Result<swf::DefineSprite> keyboard_clip(swf::CharacterId id, const Timeline
         step.name = std::string(1, key.letter);
         content.layout.steps.push_back(std::move(step));
     }
-    std::stable_sort(content.layout.steps.begin(), content.layout.steps.end(),
-                     [](const TimelineStep& a, const TimelineStep& b) { return a.depth < b.depth; });
+    std::stable_sort(
+        content.layout.steps.begin(), content.layout.steps.end(),
+        [](const TimelineStep& a, const TimelineStep& b) { return a.depth < b.depth; });
     for (std::size_t i = 1; i < content.layout.steps.size(); ++i) {
         if (content.layout.steps[i].depth == content.layout.steps[i - 1].depth) {
             return swf::Error{"the keyboard clip places two characters at depth " +

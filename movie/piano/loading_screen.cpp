@@ -68,8 +68,8 @@ swf::Result<swf::DefineEditText> percent_field(const Settings& settings) {
     field.no_select = true;
     field.font_id = SWF_TRY(id_setting(settings, "device_font_id"));
     const TableRow* size_row = SWF_TRY(settings.row("percent_field_font_size"));
-    field.font_height = static_cast<std::uint16_t>(
-        swf::twips_from_px(SWF_TRY(size_row->number("value"))));
+    field.font_height =
+        static_cast<std::uint16_t>(swf::twips_from_px(SWF_TRY(size_row->number("value"))));
     field.text_color = SWF_TRY(SWF_TRY(settings.row("percent_field_colour"))->colour("value"));
     field.layout = swf::DefineEditText::Layout{};
     field.variable_name = SWF_TRY(text_setting(settings, "percent_field_variable"));
@@ -103,8 +103,8 @@ swf::Result<std::vector<swf::Tag>> loading_screen_characters(const std::filesyst
     tags.emplace_back(SWF_TRY(device_font(settings)));
     tags.emplace_back(SWF_TRY(percent_field(settings)));
     tags.emplace_back(SWF_TRY(clip_from_layout(kCreditGroupId, layouts)));
-    tags.emplace_back(SWF_TRY(clip_from_layout(
-        kProgressBarId, layouts, {{1, swf::DoAction{SWF_TRY(stop_script())}}})));
+    tags.emplace_back(SWF_TRY(
+        clip_from_layout(kProgressBarId, layouts, {{1, swf::DoAction{SWF_TRY(stop_script())}}})));
     tags.emplace_back(SWF_TRY(clip_from_layout(kLoadingLabelId, layouts)));
     return tags;
 }

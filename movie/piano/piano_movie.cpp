@@ -38,7 +38,8 @@ void add_shape_bitmaps(const swf::Shape& shape, std::vector<swf::CharacterId>& i
     add_styles(shape.fills, shape.lines);
     for (const auto& record : shape.records) {
         if (const auto* change = std::get_if<swf::StyleChange>(&record)) {
-            if (change->new_styles) add_styles(change->new_styles->fills, change->new_styles->lines);
+            if (change->new_styles)
+                add_styles(change->new_styles->fills, change->new_styles->lines);
         }
     }
 }
@@ -60,16 +61,17 @@ swf::Tag stand_in(swf::CharacterId id) {
 }
 
 class Definitions {
-public:
+  public:
     Definitions(const MovieSources& sources, bool stand_ins, std::vector<std::string>& warnings)
         : sources_(sources), stand_ins_(stand_ins), warnings_(warnings) {}
 
     swf::Status add(swf::Tag tag) {
         auto id = defined_id(tag);
-        if (!id) return swf::Error{"not a defining tag: " + std::string(swf::tag_name(
-                                                               static_cast<int>(tag.code()))),
-                                   0,
-                                   {}};
+        if (!id)
+            return swf::Error{
+                "not a defining tag: " + std::string(swf::tag_name(static_cast<int>(tag.code()))),
+                0,
+                {}};
         if (!own_.emplace(*id, std::move(tag)).second) {
             return swf::Error{"character " + std::to_string(*id) + " is built twice", 0, {}};
         }
@@ -100,17 +102,17 @@ public:
         return ids;
     }
 
-private:
+  private:
     swf::Result<swf::Tag> fetch(swf::CharacterId id) {
         if (auto found = own_.find(id); found != own_.end()) return found->second;
         if (sources_.drawing) {
             auto drawn = sources_.drawing(id);
             if (drawn.ok()) {
                 if (defined_id(drawn.value()) != id) {
-                    return swf::Error{"the drawing for character " + std::to_string(id) +
-                                          " defines another id",
-                                      0,
-                                      {}};
+                    return swf::Error{
+                        "the drawing for character " + std::to_string(id) + " defines another id",
+                        0,
+                        {}};
                 }
                 return drawn;
             }
@@ -217,8 +219,8 @@ swf::Result<PianoMovie> build_piano_movie(const MovieSources& sources, bool stan
     if (body == layouts.end()) {
         return swf::Error{"timelines.tsv has no layout for the keyboard clip", 0, {}};
     }
-    SWF_TRY(definitions.add(swf::Tag(SWF_TRY(keyboard_clip(kKeyboardClipId, body->second,
-                                                             keyboard)))));
+    SWF_TRY(
+        definitions.add(swf::Tag(SWF_TRY(keyboard_clip(kKeyboardClipId, body->second, keyboard)))));
     if (sources.note_sounds) {
         for (swf::DefineSound& sound : SWF_TRY(sources.note_sounds())) {
             SWF_TRY(definitions.add(swf::Tag(std::move(sound), /*long_form=*/true)));
@@ -231,7 +233,8 @@ swf::Result<PianoMovie> build_piano_movie(const MovieSources& sources, bool stan
     content.layout = root->second;
     content.scripts[1] = swf::DoAction{SWF_TRY(loading_frame_script())};
     content.scripts[2] = swf::DoAction{SWF_TRY(loading_loop_script())};
-    content.scripts[content.layout.frame_count] = swf::DoAction{SWF_TRY(main_script(keyboard.keys))};
+    content.scripts[content.layout.frame_count] =
+        swf::DoAction{SWF_TRY(main_script(keyboard.keys))};
     std::vector<swf::Tag> timeline = SWF_TRY(timeline_tags(content));
 
     swf::Rgba background;
@@ -249,9 +252,8 @@ swf::Result<PianoMovie> build_piano_movie(const MovieSources& sources, bool stan
         movie.tags.push_back(std::move(tag));
     }
     if (auto unused = definitions.unused(); !unused.empty()) {
-        return swf::Error{"character " + std::to_string(unused.front()) + " is built but never used",
-                          0,
-                          {}};
+        return swf::Error{
+            "character " + std::to_string(unused.front()) + " is built but never used", 0, {}};
     }
     return result;
 }

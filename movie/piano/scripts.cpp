@@ -25,12 +25,14 @@ constexpr int kPressedFrame = 3;
 
 // Handlers keep nothing of their own: no `arguments` or `super`; the mouse handlers want `this`
 // in register 1.
-constexpr std::uint16_t kNoThis = swf::avm1::kSuppressThis | swf::avm1::kSuppressArguments |
-                                  swf::avm1::kSuppressSuper;
+constexpr std::uint16_t kNoThis =
+    swf::avm1::kSuppressThis | swf::avm1::kSuppressArguments | swf::avm1::kSuppressSuper;
 constexpr std::uint16_t kThisInRegister1 =
     swf::avm1::kPreloadThis | swf::avm1::kSuppressArguments | swf::avm1::kSuppressSuper;
 
-std::string letter_name(const Key& key) { return std::string(1, key.letter); }
+std::string letter_name(const Key& key) {
+    return std::string(1, key.letter);
+}
 
 // Pushes `before` (a call's arguments and their count), then the key clip qing.<letter>.
 void push_key_clip(Assembler& a, const Key& key, std::vector<swf::avm1::Operand> before = {}) {

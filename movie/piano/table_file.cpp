@@ -36,7 +36,8 @@ bool parse_colour(std::string_view text, swf::Rgba& out) {
     std::uint8_t bytes[4] = {0, 0, 0, 255};
     for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
         unsigned value = 0;
-        auto [end, ec] = std::from_chars(text.data() + 1 + i * 2, text.data() + 3 + i * 2, value, 16);
+        auto [end, ec] =
+            std::from_chars(text.data() + 1 + i * 2, text.data() + 3 + i * 2, value, 16);
         if (ec != std::errc{} || end != text.data() + 3 + i * 2) return false;
         bytes[i] = static_cast<std::uint8_t>(value);
     }
@@ -89,7 +90,8 @@ swf::Result<std::pair<double, double>> TableRow::range(std::string_view column) 
     double low = 0, high = 0;
     if (dots == std::string::npos || !parse_double(std::string_view(cell).substr(0, dots), low) ||
         !parse_double(std::string_view(cell).substr(dots + 2), high)) {
-        return error("column '" + std::string(column) + "': '" + cell + "' is not a range low..high");
+        return error("column '" + std::string(column) + "': '" + cell +
+                     "' is not a range low..high");
     }
     if (low > high) {
         return error("column '" + std::string(column) + "': range " + cell + " runs backwards");

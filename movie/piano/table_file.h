@@ -16,7 +16,7 @@
 namespace piano {
 
 class TableRow {
-public:
+  public:
     TableRow(std::string file, int line, std::vector<std::string> cells,
              const std::vector<std::string>* columns)
         : file_(std::move(file)), line_(line), cells_(std::move(cells)), columns_(columns) {}
@@ -36,7 +36,7 @@ public:
 
     swf::Error error(const std::string& what) const;
 
-private:
+  private:
     std::string file_;
     int line_;
     std::vector<std::string> cells_;
@@ -44,7 +44,7 @@ private:
 };
 
 class Table {
-public:
+  public:
     static swf::Result<Table> load(const std::filesystem::path& path);
     // Parses text as if read from `name` (for tests and for error messages).
     static swf::Result<Table> parse(std::string_view text, const std::string& name);
@@ -55,7 +55,7 @@ public:
     Table(Table&&) = default;
     Table& operator=(Table&&) = default;
 
-private:
+  private:
     Table() = default;
     std::string name_;
     std::unique_ptr<std::vector<std::string>> columns_;
@@ -64,11 +64,11 @@ private:
 
 // A two-column table of `name value` settings.
 class Settings {
-public:
+  public:
     static swf::Result<Settings> load(const std::filesystem::path& path);
     swf::Result<const TableRow*> row(std::string_view name) const;
 
-private:
+  private:
     explicit Settings(Table table);
     Table table_;
     std::map<std::string, std::size_t, std::less<>> index_;

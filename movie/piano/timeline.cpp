@@ -112,10 +112,8 @@ swf::Result<TimelineLayouts> load_timelines(const std::filesystem::path& file) {
     }
     for (const auto& [clip, layout] : layouts) {
         if (!counted[clip]) {
-            return swf::Error{file.string() + ": clip " + std::to_string(clip) +
-                                  " has no frames row",
-                              0,
-                              {}};
+            return swf::Error{
+                file.string() + ": clip " + std::to_string(clip) + " has no frames row", 0, {}};
         }
         for (const TimelineStep& step : layout.steps) {
             if (step.last_frame > layout.frame_count) {
@@ -171,8 +169,8 @@ swf::Result<std::vector<swf::Tag>> timeline_tags(const TimelineContent& content)
                     // Reaches the full ratio one frame after the range.
                     tag.move = true;
                     double span = step.last_frame;
-                    tag.ratio = static_cast<std::uint16_t>(
-                        std::lround((frame - 1) * 65536.0 / span));
+                    tag.ratio =
+                        static_cast<std::uint16_t>(std::lround((frame - 1) * 65536.0 / span));
                     break;
                 }
             }

@@ -45,7 +45,7 @@ swf::Matrix placement_matrix(double tx, double ty, std::optional<double> sx = {}
 // script, the other display steps, then the extra tags of that frame.
 struct TimelineContent {
     TimelineLayout layout;
-    std::map<int, swf::DoAction> scripts;            // by frame
+    std::map<int, swf::DoAction> scripts;             // by frame
     std::map<int, std::vector<swf::Tag>> extra_tags;  // by frame
 };
 swf::Result<std::vector<swf::Tag>> timeline_tags(const TimelineContent& content);

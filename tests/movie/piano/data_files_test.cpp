@@ -67,7 +67,7 @@ TEST(PianoDataFiles, BadCellsNameTheFileLineAndColumn) {
 
 // A copy of the real keyboard data with one file replaced.
 class BrokenKeyboard : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::path(KEYPIANO_BINARY_DIR) / "tests" / "movie" / "broken_keyboard" /
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -132,8 +132,8 @@ TEST_F(BrokenKeyboard, MissingFile) {
 }
 
 TEST(PianoDataFiles, TimelineStepsBeyondTheLastFrameAreRefused) {
-    const std::filesystem::path file = std::filesystem::path(KEYPIANO_BINARY_DIR) / "tests" /
-                                       "movie" / "timelines_too_long.tsv";
+    const std::filesystem::path file =
+        std::filesystem::path(KEYPIANO_BINARY_DIR) / "tests" / "movie" / "timelines_too_long.tsv";
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::trunc)
         << "clip\tframe\taction\tdepth\tcharacter\ttx\tty\tsx\tsy\tname\tclip_depth\tratio\n"

@@ -28,6 +28,7 @@ struct KeyRow {
     Box up_on_stage, down_on_stage;  // extent of the drawing without its outline
 };
 
+// clang-format off
 const KeyRow kKeys[] = {
     {'a', 41, 18, {-159.6, 33.95}, 38, {0, 2.3}, 39, {0.05, 6.35}, 40, true, {31.3, 84.2, 242.6, 279.2}, {31.4, 84.2, 242.6, 286.0}},
     {'b', 45, 20, {-146.75, 35.85}, 42, {-0.05, -0.8}, 43, {0, 3.25}, 44, false, {50.8, 99.6, 242.6, 279.1}, {50.8, 99.6, 242.6, 286.0}},
@@ -56,6 +57,7 @@ const KeyRow kKeys[] = {
     {'y', 97, 47, {146.45, 36}, 94, {0, -1}, 95, {0, 3.05}, 96, true, {449.5, 498.2, 242.6, 279.2}, {449.5, 498.2, 242.6, 286.0}},
     {'z', 93, 45, {160.2, 34.6}, 90, {0, 1.25}, 91, {0, 5.3}, 92, false, {466.5, 518.6, 242.6, 279.2}, {466.5, 518.6, 242.6, 286.0}},
 };
+// clang-format on
 
 // Where the keyboard clip and the key clips stand.
 constexpr double kKeyboardX = 274.75, kKeyboardY = 212.8, kKeyboardScale = 1.3596;
@@ -134,9 +136,8 @@ TEST(PianoKeyboard, KeyboardClipStacksBodyKeysAndFrontRail) {
     };
     for (const KeyRow& key : kKeys) {
         by_depth[key.depth] = "place " + std::to_string(key.depth) + " char " +
-                              std::to_string(key.clip) + " (" + num(key.tx) + ", " +
-                              num(key.ty) + ") scale 0.66522 0.62204 name " +
-                              std::string(1, key.letter);
+                              std::to_string(key.clip) + " (" + num(key.tx) + ", " + num(key.ty) +
+                              ") scale 0.66522 0.62204 name " + std::string(1, key.letter);
     }
     std::vector<std::string> expected = {"stream head2 0"};
     for (const auto& [depth, line] : by_depth) expected.push_back(line);
@@ -155,8 +156,8 @@ TEST(PianoKeyboard, KeyClipsShowUpLookThenDownLookWithTheNoteThenUpLookAgain) {
         ASSERT_EQ(frames.size(), 4u);
         const std::string up_at =
             "char " + std::to_string(key.up) + " (" + num(key.up_ox) + ", " + num(key.up_oy) + ")";
-        const std::string down_at = "char " + std::to_string(key.down) + " (" +
-                                    num(key.down_ox) + ", " + num(key.down_oy) + ")";
+        const std::string down_at = "char " + std::to_string(key.down) + " (" + num(key.down_ox) +
+                                    ", " + num(key.down_oy) + ")";
         EXPECT_EQ(frame_lines(frames[0]),
                   (std::vector<std::string>{"stream head2 0", "place 1 " + up_at}));
         EXPECT_EQ(frame_lines(frames[1]), std::vector<std::string>{});
@@ -211,8 +212,8 @@ TEST(PianoKeyboard, KeyDrawingVerticesFollowTheCornerModel) {
             const piano::LookCorners& c = modelled.look(look).corners;
             const piano::Levels& levels = model.style.levels(look);
             std::vector<Vertex> corners = {
-                {c.far_edge.left, levels.far_y},        {c.far_edge.right, levels.far_y},
-                {c.near_edge.left, levels.near_y},      {c.near_edge.right, levels.near_y},
+                {c.far_edge.left, levels.far_y},       {c.far_edge.right, levels.far_y},
+                {c.near_edge.left, levels.near_y},     {c.near_edge.right, levels.near_y},
                 {c.bottom_edge.left, levels.bottom_y}, {c.bottom_edge.right, levels.bottom_y},
             };
             if (c.side_corner) corners.push_back({c.side_corner->x, c.side_corner->y});
@@ -221,7 +222,8 @@ TEST(PianoKeyboard, KeyDrawingVerticesFollowTheCornerModel) {
             ASSERT_FALSE(drawn.empty());
             for (const Vertex& v : drawn) {
                 double nearest = 1e9;
-                for (const Vertex& corner : corners) nearest = std::min(nearest, distance(v, corner));
+                for (const Vertex& corner : corners)
+                    nearest = std::min(nearest, distance(v, corner));
                 EXPECT_LE(nearest, 1.0) << "vertex (" << v.x << ", " << v.y << ")";
                 // Three levels of y, and the side corner.
                 bool on_level = false;
@@ -281,17 +283,15 @@ TEST(PianoKeyboard, TopFacesOfNeighboursMeetAlongTheNearAndFarLines) {
     const auto& model = corner_model();
     ASSERT_EQ(model.keys.size(), 26u);
     // The top face's corners in the keyboard clip.
-    auto clip_x = [](const KeyRow& key, double x) {
-        return key.tx + kKeyScaleX * (key.up_ox + x);
-    };
+    auto clip_x = [](const KeyRow& key, double x) { return key.tx + kKeyScaleX * (key.up_ox + x); };
     for (std::size_t i = 0; i + 1 < 26; ++i) {
         const auto& left = model.keys[i].up.corners;
         const auto& right = model.keys[i + 1].up.corners;
         SCOPED_TRACE(std::string("keys ") + kKeys[i].letter + kKeys[i + 1].letter);
-        EXPECT_NEAR(clip_x(kKeys[i], left.near_edge.right), clip_x(kKeys[i + 1], right.near_edge.left),
-                    0.35);
-        EXPECT_NEAR(clip_x(kKeys[i], left.far_edge.right), clip_x(kKeys[i + 1], right.far_edge.left),
-                    0.35);
+        EXPECT_NEAR(clip_x(kKeys[i], left.near_edge.right),
+                    clip_x(kKeys[i + 1], right.near_edge.left), 0.35);
+        EXPECT_NEAR(clip_x(kKeys[i], left.far_edge.right),
+                    clip_x(kKeys[i + 1], right.far_edge.left), 0.35);
     }
     EXPECT_NEAR(clip_x(kKeys[0], model.keys[0].up.corners.near_edge.left), -179.02, 0.05);
     EXPECT_NEAR(clip_x(kKeys[25], model.keys[25].up.corners.near_edge.right), 179.36, 0.05);
@@ -326,8 +326,8 @@ TEST(PianoKeyboard, KeyFacesHaveTheColoursOfTheirKind) {
             ASSERT_GE(shape->shape.fills.size(), 2u);
             const Stops* top = key.light ? &light_top : &dark_top;
             const Stops* front = key.light ? &light_front : &dark_front;
-            bool bright = (key.letter == 'a' && up) || (key.letter == 'k' && !up) ||
-                          key.letter == 'm';
+            bool bright =
+                (key.letter == 'a' && up) || (key.letter == 'k' && !up) || key.letter == 'm';
             if (bright) front = &light_front_bright;
             if (key.letter == 'b' && !up) {
                 top = &pale_top;

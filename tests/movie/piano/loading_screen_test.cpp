@@ -142,8 +142,8 @@ TEST(PianoLoadingScreen, PercentFieldShowsText1InTheDeviceFont) {
     EXPECT_EQ(field->font_id, std::optional<swf::CharacterId>(22));
     EXPECT_EQ(field->font_height, 240);
     EXPECT_EQ(field->text_color, std::optional<swf::Rgba>(swf::Rgba{0, 0, 0, 255}));
-    EXPECT_EQ(field->layout, std::optional<swf::DefineEditText::Layout>(
-                                 swf::DefineEditText::Layout{}));
+    EXPECT_EQ(field->layout,
+              std::optional<swf::DefineEditText::Layout>(swf::DefineEditText::Layout{}));
     EXPECT_EQ(field->variable_name, "text1");
     EXPECT_EQ(field->initial_text, std::optional<std::string>("\r"));
 }

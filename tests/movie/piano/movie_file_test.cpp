@@ -26,8 +26,8 @@ TEST(PianoMovieFile, HeaderIsACompressedVersion8StageOf550By400At12Fps) {
     EXPECT_EQ(file[3], 8);
     auto uncompressed = swf::decompress(file);
     ASSERT_TRUE(uncompressed.ok()) << uncompressed.error().describe();
-    std::uint32_t file_length = file[4] | file[5] << 8 | file[6] << 16 |
-                                static_cast<std::uint32_t>(file[7]) << 24;
+    std::uint32_t file_length =
+        file[4] | file[5] << 8 | file[6] << 16 | static_cast<std::uint32_t>(file[7]) << 24;
     EXPECT_EQ(file_length, uncompressed->size());
 
     const swf::Header& header = built_movie().header;
@@ -55,14 +55,13 @@ struct Kind {
 
 std::vector<Kind> expected_kinds() {
     std::vector<Kind> kinds = {
-        {5, TagCode::DefineSprite},      {7, TagCode::DefineButton2},
-        {16, TagCode::DefineSprite},     {21, TagCode::DefineSprite},
-        {22, TagCode::DefineFont3},      {23, TagCode::DefineEditText},
+        {5, TagCode::DefineSprite},   {7, TagCode::DefineButton2}, {16, TagCode::DefineSprite},
+        {21, TagCode::DefineSprite},  {22, TagCode::DefineFont3},  {23, TagCode::DefineEditText},
         {143, TagCode::DefineSprite},
     };
     // Per key: up drawing, down drawing, note sound, key clip, ids counting up by one.
-    const swf::CharacterId first_ids[] = {38, 42,  46,  50,  54,  58,  62,  66,  70,
-                                          74, 78,  82,  86,  90,  94,  98,  102, 106,
+    const swf::CharacterId first_ids[] = {38,  42,  46,  50,  54,  58,  62,  66,  70,
+                                          74,  78,  82,  86,  90,  94,  98,  102, 106,
                                           110, 114, 118, 122, 126, 130, 134, 138};
     for (swf::CharacterId first : first_ids) {
         kinds.push_back({first, TagCode::DefineShape4});
@@ -91,8 +90,8 @@ TEST(PianoMovieFile, DefinesEveryCharacterOnceBeforeItsFirstUse) {
             uses.push_back(*place->character);
         }
         for (swf::CharacterId used : uses) {
-            EXPECT_TRUE(defined.count(used)) << describe(tag) << " uses " << used
-                                             << " before its definition";
+            EXPECT_TRUE(defined.count(used))
+                << describe(tag) << " uses " << used << " before its definition";
         }
         if (auto id = piano::defined_id(tag)) {
             EXPECT_TRUE(defined.insert(*id).second) << "character " << *id << " defined twice";
@@ -152,7 +151,8 @@ TEST(PianoMovieFile, HoldsNoLabelsExportsInitActionsClipActionsOrStreamedSound) 
     for (const swf::Tag& tag : built_movie().tags) {
         check(tag, "root");
         if (const auto* clip = tag.get<swf::DefineSprite>()) {
-            for (const swf::Tag& inner : clip->tags) check(inner, "clip " + std::to_string(clip->id));
+            for (const swf::Tag& inner : clip->tags)
+                check(inner, "clip " + std::to_string(clip->id));
         }
     }
     EXPECT_EQ(sounds, 26);
@@ -170,8 +170,7 @@ TEST(PianoMovieFile, BuildsTheSameBytesEveryTime) {
     const std::string command = std::string(KEYPIANO_BINARY_DIR) +
                                 "/movie/build/build-movie --assets " + KEYPIANO_SOURCE_DIR +
                                 "/assets --swf " + (dir / "again.swf").string() + " --source " +
-                                (dir / "again.cpp").string() + " > " +
-                                (dir / "again.log").string();
+                                (dir / "again.cpp").string() + " > " + (dir / "again.log").string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_TRUE(read_file(dir / "again.swf") == movie_file()) << "a second build differs";
 }
@@ -179,8 +178,8 @@ TEST(PianoMovieFile, BuildsTheSameBytesEveryTime) {
 TEST(PianoMovieFile, EmbeddedBytesAreTheMovieFile) {
     std::span<const std::uint8_t> embedded = piano_movie_bytes();
     ASSERT_FALSE(movie_file().empty());
-    EXPECT_TRUE(std::equal(embedded.begin(), embedded.end(), movie_file().begin(),
-                           movie_file().end()));
+    EXPECT_TRUE(
+        std::equal(embedded.begin(), embedded.end(), movie_file().begin(), movie_file().end()));
 }
 
 }  // namespace

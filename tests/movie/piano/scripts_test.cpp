@@ -138,12 +138,12 @@ std::vector<std::string> expected_main_script() {
         append(lines, {"Push \"qing\"", "GetVariable", name, "GetMember", "Push \"onPress\"",
                        handler_flags, body + "Push 3, 1, r1", body + "Push \"gotoAndStop\"",
                        body + "CallMethod", body + "Pop", "}", "SetMember"});
-        append(lines, {"Push \"qing\"", "GetVariable", name, "GetMember",
-                       "Push \"onReleaseOutside\"", handler_flags, body + "Push 1, 1, r1",
-                       body + "Push \"gotoAndStop\"", body + "CallMethod", body + "Pop", "}",
-                       "StoreRegister r0", "SetMember"});
-        append(lines, {"Push \"qing\"", "GetVariable", name, "GetMember",
-                       "Push \"onRelease\", r0", "SetMember"});
+        append(lines,
+               {"Push \"qing\"", "GetVariable", name, "GetMember", "Push \"onReleaseOutside\"",
+                handler_flags, body + "Push 1, 1, r1", body + "Push \"gotoAndStop\"",
+                body + "CallMethod", body + "Pop", "}", "StoreRegister r0", "SetMember"});
+        append(lines, {"Push \"qing\"", "GetVariable", name, "GetMember", "Push \"onRelease\", r0",
+                       "SetMember"});
     }
     lines.push_back("End");
     return lines;
