@@ -45,9 +45,11 @@ const swf::DefineSprite* sprite(swf::CharacterId id) {
     return tag ? tag->get<swf::DefineSprite>() : nullptr;
 }
 
-std::vector<std::vector<const swf::Tag*>> frames_of(const std::vector<swf::Tag>& tags) {
+std::vector<std::vector<const swf::Tag*>> frames_of(const std::vector<swf::Tag>& tags,
+                                                    std::size_t first) {
     std::vector<std::vector<const swf::Tag*>> frames(1);
-    for (const swf::Tag& tag : tags) {
+    for (std::size_t i = first; i < tags.size(); ++i) {
+        const swf::Tag& tag = tags[i];
         if (tag.is<swf::ShowFrame>()) {
             frames.emplace_back();
         } else {
@@ -56,6 +58,12 @@ std::vector<std::vector<const swf::Tag*>> frames_of(const std::vector<swf::Tag>&
     }
     if (frames.back().empty()) frames.pop_back();
     return frames;
+}
+
+std::vector<std::vector<const swf::Tag*>> root_frames() {
+    const auto& tags = built_movie().tags;
+    if (tags.size() < 2) return {};
+    return frames_of(tags, 2);
 }
 
 std::string px(swf::Twips twips) {
@@ -78,6 +86,12 @@ std::string scale_text(swf::Fixed16 value) {
     }
     return text;
 }
+
+}  // namespace
+
+std::string scale(double value) { return scale_text(swf::Fixed16::from(value)); }
+
+namespace {
 
 std::string matrix_text(const swf::Matrix& m) {
     std::string out = "(" + px(m.translate_x) + ", " + px(m.translate_y) + ")";

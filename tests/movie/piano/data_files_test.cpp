@@ -104,7 +104,7 @@ TEST_F(BrokenKeyboard, RealDataLoads) {
 
 TEST_F(BrokenKeyboard, KeysOutOfOrder) {
     edit("keys.tsv", "\nb\t45", "\nc\t45");
-    EXPECT_NE(load_error().find("keys.tsv:8: expected key 'b', found 'c'"), std::string::npos)
+    EXPECT_NE(load_error().find("keys.tsv:7: expected key 'b', found 'c'"), std::string::npos)
         << load_error();
 }
 

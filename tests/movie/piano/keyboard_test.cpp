@@ -15,14 +15,18 @@ struct Box {
     double x_min, x_max, y_min, y_max;
 };
 
+struct XY {
+    double x, y;
+};
+
 struct KeyRow {
     char letter;
     int clip, depth;
-    double tx, ty;
+    XY position;  // in the keyboard clip
     int up;
-    double up_ox, up_oy;
+    XY up_offset;
     int down;
-    double down_ox, down_oy;
+    XY down_offset;
     int sound;
     bool light;
     Box up_on_stage, down_on_stage;  // extent of the drawing without its outline
@@ -136,7 +140,7 @@ TEST(PianoKeyboard, KeyboardClipStacksBodyKeysAndFrontRail) {
     };
     for (const KeyRow& key : kKeys) {
         by_depth[key.depth] = "place " + std::to_string(key.depth) + " char " +
-                              std::to_string(key.clip) + " (" + num(key.tx) + ", " + num(key.ty) +
+                              std::to_string(key.clip) + " (" + num(key.position.x) + ", " + num(key.position.y) +
                               ") scale 0.66522 0.62204 name " + std::string(1, key.letter);
     }
     std::vector<std::string> expected = {"stream head2 0"};
@@ -155,9 +159,9 @@ TEST(PianoKeyboard, KeyClipsShowUpLookThenDownLookWithTheNoteThenUpLookAgain) {
         auto frames = frames_of(clip->tags);
         ASSERT_EQ(frames.size(), 4u);
         const std::string up_at =
-            "char " + std::to_string(key.up) + " (" + num(key.up_ox) + ", " + num(key.up_oy) + ")";
-        const std::string down_at = "char " + std::to_string(key.down) + " (" + num(key.down_ox) +
-                                    ", " + num(key.down_oy) + ")";
+            "char " + std::to_string(key.up) + " (" + num(key.up_offset.x) + ", " + num(key.up_offset.y) + ")";
+        const std::string down_at = "char " + std::to_string(key.down) + " (" + num(key.down_offset.x) +
+                                    ", " + num(key.down_offset.y) + ")";
         EXPECT_EQ(frame_lines(frames[0]),
                   (std::vector<std::string>{"stream head2 0", "place 1 " + up_at}));
         EXPECT_EQ(frame_lines(frames[1]), std::vector<std::string>{});
@@ -245,12 +249,12 @@ TEST(PianoKeyboard, KeyDrawingVerticesFollowTheCornerModel) {
 // The drawing's extent on the stage, through the key clip's offset, its place in the keyboard
 // clip and the keyboard clip's place on the stage.
 Box on_stage(const KeyRow& key, bool up, const swf::Rect& edges) {
-    double ox = up ? key.up_ox : key.down_ox, oy = up ? key.up_oy : key.down_oy;
+    double ox = up ? key.up_offset.x : key.down_offset.x, oy = up ? key.up_offset.y : key.down_offset.y;
     auto x = [&](swf::Twips t) {
-        return kKeyboardX + kKeyboardScale * (key.tx + kKeyScaleX * (ox + t / 20.0));
+        return kKeyboardX + kKeyboardScale * (key.position.x + kKeyScaleX * (ox + t / 20.0));
     };
     auto y = [&](swf::Twips t) {
-        return kKeyboardY + kKeyboardScale * (key.ty + kKeyScaleY * (oy + t / 20.0));
+        return kKeyboardY + kKeyboardScale * (key.position.y + kKeyScaleY * (oy + t / 20.0));
     };
     return {x(edges.x_min), x(edges.x_max), y(edges.y_min), y(edges.y_max)};
 }
@@ -283,7 +287,7 @@ TEST(PianoKeyboard, TopFacesOfNeighboursMeetAlongTheNearAndFarLines) {
     const auto& model = corner_model();
     ASSERT_EQ(model.keys.size(), 26u);
     // The top face's corners in the keyboard clip.
-    auto clip_x = [](const KeyRow& key, double x) { return key.tx + kKeyScaleX * (key.up_ox + x); };
+    auto clip_x = [](const KeyRow& key, double x) { return key.position.x + kKeyScaleX * (key.up_offset.x + x); };
     for (std::size_t i = 0; i + 1 < 26; ++i) {
         const auto& left = model.keys[i].up.corners;
         const auto& right = model.keys[i + 1].up.corners;
@@ -335,7 +339,9 @@ TEST(PianoKeyboard, KeyFacesHaveTheColoursOfTheirKind) {
             }
             EXPECT_EQ(stops_of(shape->shape.fills[0]), *top);
             EXPECT_EQ(stops_of(shape->shape.fills[1]), *front);
-            if (shape->shape.fills.size() == 3) EXPECT_EQ(stops_of(shape->shape.fills[2]), *top);
+            if (shape->shape.fills.size() == 3) {
+                EXPECT_EQ(stops_of(shape->shape.fills[2]), *top);
+            }
         }
     }
 }

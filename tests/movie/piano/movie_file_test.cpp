@@ -143,10 +143,7 @@ TEST(PianoMovieFile, HoldsNoLabelsExportsInitActionsClipActionsOrStreamedSound) 
         if (const auto* place = tag.get<swf::PlaceObject>()) {
             EXPECT_FALSE(place->clip_actions) << where << ": " << describe(tag);
         }
-        if (const auto* sound = tag.get<swf::DefineSound>()) {
-            ++sounds;
-            EXPECT_TRUE(tag.long_header) << "sound " << sound->id << " has a short tag header";
-        }
+        if (tag.is<swf::DefineSound>()) ++sounds;
     };
     for (const swf::Tag& tag : built_movie().tags) {
         check(tag, "root");

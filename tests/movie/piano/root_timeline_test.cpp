@@ -12,13 +12,6 @@ std::vector<std::string> listing(const std::vector<const swf::Tag*>& frame) {
     return lines;
 }
 
-// The root timeline's tags after FileAttributes and SetBackgroundColor.
-std::vector<std::vector<const swf::Tag*>> root_frames() {
-    const auto& tags = built_movie().tags;
-    if (tags.size() < 2) return {};
-    return frames_of(std::vector<swf::Tag>(tags.begin() + 2, tags.end()));
-}
-
 TEST(PianoRootTimeline, LoadingFramesPlaceTheLoadingScreenUnderTheCard) {
     auto frames = root_frames();
     ASSERT_EQ(frames.size(), 4u);
@@ -91,10 +84,10 @@ TEST(PianoRootTimeline, PianoFrameReplacesTheLoadingScreenByTheRoom) {
         "define 26",
         "place 5 char 26 (269.6, 20) scale 0.79999",
         "define 28",
-        "place 218 char 28 (507.65, 180.8) scale 0.39529",
+        "place 218 char 28 (507.65, 180.8) scale " + scale(0.39529),
         "define 29",
         "place 221 char 29 (0, 0)",
-        "place 431 char 28 (93.35, 170.5) scale 0.39529",
+        "place 431 char 28 (93.35, 170.5) scale " + scale(0.39529),
     };
     for (const std::string& line : keyboard_definitions()) frame4.push_back(line);
     frame4.push_back("place 432 char 143 (274.75, 212.8) scale 1.3596 name qing");

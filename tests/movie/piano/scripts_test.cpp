@@ -10,9 +10,7 @@ namespace {
 
 // The root frame script of `frame` (1-based), disassembled.
 std::vector<std::string> root_script(int frame) {
-    const auto& tags = built_movie().tags;
-    if (tags.size() < 2) return {"no movie"};
-    auto frames = frames_of(std::vector<swf::Tag>(tags.begin() + 2, tags.end()));
+    auto frames = root_frames();
     if (static_cast<int>(frames.size()) < frame) return {"no frame"};
     std::vector<std::string> lines;
     int scripts = 0;
