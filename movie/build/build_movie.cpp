@@ -85,16 +85,12 @@ int main(int argc, char** argv) {
     if (argc % 2 == 0 || assets.empty() || swf_path.empty() || source_path.empty()) return usage();
 
     auto started = std::chrono::steady_clock::now();
-    piano::SourceChoice choice = piano::movie_sources(assets);
-    auto built = piano::build_piano_movie(choice.sources, choice.stand_ins);
+    auto built = piano::build_piano_movie(piano::movie_sources(assets));
     if (!built.ok()) {
         std::fprintf(stderr, "build-movie: %s\n", built.error().describe().c_str());
         return 1;
     }
-    for (const std::string& warning : built->warnings) {
-        std::printf("build-movie: stand-in: %s\n", warning.c_str());
-    }
-    auto bytes = swf::write_movie(built->movie);
+    auto bytes = swf::write_movie(built.value());
     if (!bytes.ok()) {
         std::fprintf(stderr, "build-movie: writing the movie: %s\n",
                      bytes.error().describe().c_str());
@@ -116,7 +112,7 @@ int main(int argc, char** argv) {
     }
     // Each DefineSound body: id, format byte, sample count, then the sound data.
     std::size_t sound_bytes = 0;
-    for (const swf::Tag& tag : built->movie.tags) {
+    for (const swf::Tag& tag : built->tags) {
         if (const auto* sound = tag.get<swf::DefineSound>()) sound_bytes += 7 + sound->data.size();
     }
     std::printf(

@@ -1,19 +1,19 @@
-// The sources of drawings and note sounds. Until the drawing library is part of the build, the
-// movie is built with stand-ins for the drawings: grey squares.
+// The sources of drawings and note sounds: the art files and the note synthesiser.
 #include "movie/build/movie_sources.h"
 
+#include "movie/art/art.h"
 #include "movie/notes/note_sounds.h"
 
 namespace piano {
 
-SourceChoice movie_sources(const std::filesystem::path& assets_dir) {
-    SourceChoice choice;
-    choice.sources.assets_dir = assets_dir;
-    choice.sources.note_sounds = [assets_dir] {
-        return notes::build_note_sounds(assets_dir / "notes");
+MovieSources movie_sources(const std::filesystem::path& assets_dir) {
+    MovieSources sources;
+    sources.assets_dir = assets_dir;
+    sources.drawing = [assets_dir](swf::CharacterId id) {
+        return art::load_character(assets_dir / "art", id);
     };
-    choice.stand_ins = true;
-    return choice;
+    sources.note_sounds = [assets_dir] { return notes::build_note_sounds(assets_dir / "notes"); };
+    return sources;
 }
 
 }  // namespace piano

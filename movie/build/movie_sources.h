@@ -7,11 +7,7 @@
 
 namespace piano {
 
-struct SourceChoice {
-    MovieSources sources;
-    bool stand_ins = false;  // some source is not available yet: stand-ins fill the gaps
-};
-
-SourceChoice movie_sources(const std::filesystem::path& assets_dir);
+// Drawings from assets/art, note sounds from assets/notes.
+MovieSources movie_sources(const std::filesystem::path& assets_dir);
 
 }  // namespace piano

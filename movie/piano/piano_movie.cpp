@@ -44,26 +44,9 @@ void add_shape_bitmaps(const swf::Shape& shape, std::vector<swf::CharacterId>& i
     }
 }
 
-// Stand-in for a drawing that is not there yet: a grey 20 px square at the origin.
-swf::Tag stand_in(swf::CharacterId id) {
-    swf::DefineShape shape;
-    shape.version = 1;
-    shape.id = id;
-    constexpr swf::Twips kSide = 400;
-    shape.bounds = {0, kSide, 0, kSide};
-    shape.shape.fills.push_back(swf::FillStyle::solid({0x99, 0x99, 0x99, 255}));
-    swf::StyleChange start;
-    start.move_to = swf::StyleChange::MoveTo{0, 0};
-    start.fill_style1 = 1;
-    shape.shape.records = {start, swf::StraightEdge{kSide, 0}, swf::StraightEdge{0, kSide},
-                           swf::StraightEdge{-kSide, 0}, swf::StraightEdge{0, -kSide}};
-    return swf::Tag(shape);
-}
-
 class Definitions {
   public:
-    Definitions(const MovieSources& sources, bool stand_ins, std::vector<std::string>& warnings)
-        : sources_(sources), stand_ins_(stand_ins), warnings_(warnings) {}
+    explicit Definitions(const MovieSources& sources) : sources_(sources) {}
 
     swf::Status add(swf::Tag tag) {
         auto id = defined_id(tag);
@@ -105,31 +88,18 @@ class Definitions {
   private:
     swf::Result<swf::Tag> fetch(swf::CharacterId id) {
         if (auto found = own_.find(id); found != own_.end()) return found->second;
-        if (sources_.drawing) {
-            auto drawn = sources_.drawing(id);
-            if (drawn.ok()) {
-                if (defined_id(drawn.value()) != id) {
-                    return swf::Error{
-                        "the drawing for character " + std::to_string(id) + " defines another id",
-                        0,
-                        {}};
-                }
-                return drawn;
-            }
-            if (!stand_ins_) return drawn.error();
-            warnings_.push_back("character " + std::to_string(id) + " is a stand-in (" +
-                                drawn.error().message + ")");
-        } else if (!stand_ins_) {
-            return swf::Error{"no source for character " + std::to_string(id), 0, {}};
-        } else {
-            warnings_.push_back("character " + std::to_string(id) + " is a stand-in");
+        if (!sources_.drawing) {
+            return swf::Error{"no drawing source for character " + std::to_string(id), 0, {}};
         }
-        return stand_in(id);
+        swf::Tag drawn = SWF_TRY(sources_.drawing(id));
+        if (defined_id(drawn) != id) {
+            return swf::Error{
+                "the drawing for character " + std::to_string(id) + " defines another id", 0, {}};
+        }
+        return drawn;
     }
 
     const MovieSources& sources_;
-    bool stand_ins_;
-    std::vector<std::string>& warnings_;
     std::map<swf::CharacterId, swf::Tag> own_;
     std::set<swf::CharacterId> defined_;
     std::set<swf::CharacterId> in_progress_;
@@ -201,10 +171,9 @@ std::vector<swf::CharacterId> used_ids(const swf::Tag& tag) {
     return ids;
 }
 
-swf::Result<PianoMovie> build_piano_movie(const MovieSources& sources, bool stand_ins) {
+swf::Result<swf::Movie> build_piano_movie(const MovieSources& sources) {
     const std::filesystem::path movie_dir = sources.assets_dir / "movie";
-    PianoMovie result;
-    Definitions definitions(sources, stand_ins, result.warnings);
+    Definitions definitions(sources);
 
     Keyboard keyboard = SWF_TRY(load_keyboard(sources.assets_dir / "keyboard"));
     TimelineLayouts layouts = SWF_TRY(load_timelines(movie_dir / "timelines.tsv"));
@@ -238,7 +207,7 @@ swf::Result<PianoMovie> build_piano_movie(const MovieSources& sources, bool stan
     std::vector<swf::Tag> timeline = SWF_TRY(timeline_tags(content));
 
     swf::Rgba background;
-    swf::Movie& movie = result.movie;
+    swf::Movie movie;
     movie.header = SWF_TRY(movie_header(movie_dir, background));
     movie.header.frame_count = static_cast<std::uint16_t>(content.layout.frame_count);
     movie.tags.emplace_back(swf::FileAttributes{0});
@@ -255,7 +224,7 @@ swf::Result<PianoMovie> build_piano_movie(const MovieSources& sources, bool stan
         return swf::Error{
             "character " + std::to_string(unused.front()) + " is built but never used", 0, {}};
     }
-    return result;
+    return movie;
 }
 
 }  // namespace piano

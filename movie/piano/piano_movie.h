@@ -21,14 +21,8 @@ struct MovieSources {
     std::function<swf::Result<std::vector<swf::DefineSound>>()> note_sounds;
 };
 
-struct PianoMovie {
-    swf::Movie movie;
-    std::vector<std::string> warnings;  // characters that had to stand in for missing ones
-};
-
-// Builds the movie. A drawing the source cannot supply becomes a plain stand-in rectangle when
-// `stand_ins` is set (and is named in the warnings); otherwise it is an error.
-swf::Result<PianoMovie> build_piano_movie(const MovieSources& sources, bool stand_ins);
+// Builds the movie. Every character the movie uses must come from the data or the sources.
+swf::Result<swf::Movie> build_piano_movie(const MovieSources& sources);
 
 // The character id a defining tag defines, if it is one.
 std::optional<swf::CharacterId> defined_id(const swf::Tag& tag);

@@ -97,6 +97,10 @@ TEST(PianoMovieFile, DefinesEveryCharacterOnceBeforeItsFirstUse) {
             EXPECT_TRUE(defined.insert(*id).second) << "character " << *id << " defined twice";
         }
     }
+    // The drawings, the loading screen's own characters, and per key two drawings, a sound and
+    // a clip; id 3 is never used.
+    EXPECT_EQ(defined.size(), 32 + 7 + 26 * 4u);
+    EXPECT_FALSE(defined.count(3));
 }
 
 TEST(PianoMovieFile, EveryTimelineAnnouncesAnEmptySoundStreamInItsFirstFrameOnly) {

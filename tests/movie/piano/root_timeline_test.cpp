@@ -12,16 +12,6 @@ std::vector<std::string> listing(const std::vector<const swf::Tag*>& frame) {
     return lines;
 }
 
-// The font of the credit line and the two progress images are used by other drawings only;
-// where they stand follows from those (each definition before its first use, checked for the
-// whole file elsewhere).
-std::vector<std::string> without_inner_definitions(std::vector<std::string> lines) {
-    std::erase_if(lines, [](const std::string& line) {
-        return line == "define 2" || line == "define 9" || line == "define 12";
-    });
-    return lines;
-}
-
 TEST(PianoRootTimeline, LoadingFramesPlaceTheLoadingScreenUnderTheCard) {
     auto frames = root_frames();
     ASSERT_EQ(frames.size(), 4u);
@@ -29,6 +19,7 @@ TEST(PianoRootTimeline, LoadingFramesPlaceTheLoadingScreenUnderTheCard) {
         "stream head2 0",
         "script",
         "define 1",
+        "define 2",
         "define 4",
         "define 5",
         "place 1 char 5 (68.85, 50.2) scale 0.72171",
@@ -37,8 +28,10 @@ TEST(PianoRootTimeline, LoadingFramesPlaceTheLoadingScreenUnderTheCard) {
         "place 6 char 7 (135.15, 260.55) scale 1.85013 0.72171",
         "define 8",
         "place 8 char 8 (0, 0)",
+        "define 9",
         "define 10",
         "define 11",
+        "define 12",
         "define 13",
         "define 14",
         "define 15",
@@ -56,7 +49,7 @@ TEST(PianoRootTimeline, LoadingFramesPlaceTheLoadingScreenUnderTheCard) {
         "define 24",
         "place 19 char 24 (0, 0)",
     };
-    EXPECT_EQ(without_inner_definitions(listing(frames[0])), frame1);
+    EXPECT_EQ(listing(frames[0]), frame1);
     EXPECT_EQ(listing(frames[1]), std::vector<std::string>{"script"});
     EXPECT_EQ(listing(frames[2]), std::vector<std::string>{});
 }
