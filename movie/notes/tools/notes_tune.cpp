@@ -5,6 +5,7 @@
 // fall by 20 dB, fade → end level, partial
 // levels → balance, onset → first audible sample, dip margin → swell. Run it after editing the
 // voices; it rewrites the voice rows and keeps the comment lines.
+//   notes-tune [NOTES_DIR [ROUNDS [KEYS]]]      e.g. notes-tune assets/notes 10 qr
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -86,6 +87,7 @@ void step(notes::Note& note, const notes::NoteFigures& f, const notes::SoundTarg
 int main(int argc, char** argv) {
     std::filesystem::path notes_dir = argc > 1 ? argv[1] : KEYPIANO_NOTES_DIR;
     int rounds = argc > 2 ? std::atoi(argv[2]) : 6;
+    const std::string keys = argc > 3 ? argv[3] : "abcdefghijklmnopqrstuvwxyz";  // keys to tune
     auto notes = notes::load_note_set(notes_dir);
     auto targets = notes::load_sound_targets(notes_dir);
     if (!notes || !targets) {
@@ -107,7 +109,7 @@ int main(int argc, char** argv) {
                 notes::measure_note(played->samples, note.frequency, note.voice.inharmonicity);
             worst = std::max({worst, std::abs(f.peak_dbfs - (*targets)[i].peak_dbfs),
                               std::abs(f.rms_1s_dbfs - (*targets)[i].rms_1s_dbfs)});
-            step(note, f, (*targets)[i]);
+            if (keys.find(note.letter) != std::string::npos) step(note, f, (*targets)[i]);
         }
         std::printf("round %d: worst level error %.2f dB\n", round + 1, worst);
     }
