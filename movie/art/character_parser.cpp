@@ -509,6 +509,11 @@ swf::Result<swf::Tag> parse_text(const std::vector<Statement>& statements, swf::
             double m[6];
             for (double& v : m) v = SWF_TRY(args.number("matrix term"));
             SWF_TRY(args.expect_end());
+            for (int k = 0; k < 4; ++k) {
+                if (std::fabs(m[k]) > 30000) {
+                    return error_at(st.where(1), "matrix terms lie in -30000..30000");
+                }
+            }
             text.matrix = swf::Matrix{};
             if (m[0] != 1 || m[3] != 1 || m[1] != 0 || m[2] != 0) {
                 text.matrix.scale =

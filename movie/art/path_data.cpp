@@ -66,7 +66,9 @@ class PathScanner {
         if (!digits) return error(start, "expected a number");
         std::string text(data_.substr(start, end - start));
         double value = std::strtod(text.c_str(), nullptr);
-        if (!std::isfinite(value)) return error(start, "number out of range");
+        if (!std::isfinite(value) || std::fabs(value) > kMaxMagnitude) {
+            return error(start, "number out of range");
+        }
         pos_ = end;
         return value;
     }

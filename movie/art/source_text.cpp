@@ -131,6 +131,9 @@ swf::Result<double> ArgReader::number(const char* what) {
         return error(std::string("expected ") + what + " (a number), found '" +
                      statement_.tokens[next_].text + "'");
     }
+    if (std::fabs(value) > kMaxMagnitude) {
+        return error(std::string(what) + " " + statement_.tokens[next_].text + " is out of range");
+    }
     ++next_;
     return value;
 }

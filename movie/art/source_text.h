@@ -72,6 +72,10 @@ class ArgReader {
     std::size_t next_;
 };
 
+// Largest magnitude of a number in an art file (px, ratios, matrix terms): keeps every value
+// within what twips and the fixed-point fields hold.
+constexpr double kMaxMagnitude = 1e6;
+
 // "#RRGGBB" or "#RRGGBBAA".
 bool parse_colour(std::string_view text, swf::Rgba& out);
 // A whole token as a finite decimal number.

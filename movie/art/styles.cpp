@@ -141,6 +141,12 @@ swf::Result<swf::FillStyle> parse_fill(ArgReader& args) {
                 smooth = false;
             } else if (option == "matrix") {
                 for (double& v : m) v = SWF_TRY(args.number("matrix term"));
+                for (int i = 0; i < 4; ++i) {
+                    // Scaled by 20 into 16.16 fixed point.
+                    if (std::fabs(m[i]) > 1000) {
+                        return args.error_at_previous("bitmap matrix terms lie in -1000..1000");
+                    }
+                }
             } else {
                 return args.error_at_previous("unknown bitmap option '" + option +
                                               "' (smooth, hard, matrix)");

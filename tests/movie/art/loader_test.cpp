@@ -330,6 +330,13 @@ const ErrorCase kErrorCases[] = {
     {"bitmap without size", "character 9 DefineBitsLossless2\nrect 0 0 1 1 #000000\n", 2, 1,
      "starts with size"},
     {"bitmap too large", "character 9 DefineBitsLossless2\nsize 5000 2\n", 2, 6, "out of range"},
+    {"huge coordinate", "character 1 DefineShape\nfill a solid #000000\npath a - M 0 0 H 1e30\n", 3,
+     18, "out of range"},
+    {"huge gradient point", "character 1 DefineShape3\nfill g linear 0 0 9e99 0 stops 0:#000000\n",
+     2, 19, "out of range"},
+    {"huge bitmap scale",
+     "character 1 DefineShape\nfill b bitmap 9 clipped matrix 5000 0 0 1 0 0\n", 2, 45,
+     "-1000..1000"},
     {"text without fonts", "character 4 DefineText\nrecord font 2 height 10 text \"x\"\n", 2, 1,
      "no fonts"},
 };
