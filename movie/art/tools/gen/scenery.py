@@ -216,11 +216,19 @@ def bamboo():
         left = Path().move(bx - w, by).quad(mx - w, my, tx - 1, ty).line(tx + 1, ty)
         left.quad(mx + w, my, bx + w, by).close()
         d.path(left, stem_fill, dark)
+        node = d.line(1.5, '#336600', 'caps none')
         for k in range(1, 8):
             t = k / 8
             x = (1 - t) ** 2 * bx + 2 * (1 - t) * t * mx + t * t * tx
             y = (1 - t) ** 2 * by + 2 * (1 - t) * t * my + t * t * ty
             tips.append((x, y))
+            # A node ring across the stem.
+            dx = 2 * (1 - t) * (mx - bx) + 2 * t * (tx - mx)
+            dy = 2 * (1 - t) * (my - by) + 2 * t * (ty - my)
+            n = (dx * dx + dy * dy) ** 0.5
+            half = w * (1 - t * 0.8) + 0.5
+            d.path(poly([(x - dy / n * half, y + dx / n * half), (x + dy / n * half, y - dx / n * half)],
+                        closed=False), None, node, same_layer=True)
         tips.append((tx, ty))
     d.layer()
     # Leaves: lanceolate blades in sprays along the stems' upper parts.
