@@ -140,8 +140,9 @@ TEST(PianoKeyboard, KeyboardClipStacksBodyKeysAndFrontRail) {
     };
     for (const KeyRow& key : kKeys) {
         by_depth[key.depth] = "place " + std::to_string(key.depth) + " char " +
-                              std::to_string(key.clip) + " (" + num(key.position.x) + ", " + num(key.position.y) +
-                              ") scale 0.66522 0.62204 name " + std::string(1, key.letter);
+                              std::to_string(key.clip) + " (" + num(key.position.x) + ", " +
+                              num(key.position.y) + ") scale 0.66522 0.62204 name " +
+                              std::string(1, key.letter);
     }
     std::vector<std::string> expected = {"stream head2 0"};
     for (const auto& [depth, line] : by_depth) expected.push_back(line);
@@ -158,10 +159,10 @@ TEST(PianoKeyboard, KeyClipsShowUpLookThenDownLookWithTheNoteThenUpLookAgain) {
         EXPECT_EQ(clip->frame_count, 4);
         auto frames = frames_of(clip->tags);
         ASSERT_EQ(frames.size(), 4u);
-        const std::string up_at =
-            "char " + std::to_string(key.up) + " (" + num(key.up_offset.x) + ", " + num(key.up_offset.y) + ")";
-        const std::string down_at = "char " + std::to_string(key.down) + " (" + num(key.down_offset.x) +
-                                    ", " + num(key.down_offset.y) + ")";
+        const std::string up_at = "char " + std::to_string(key.up) + " (" + num(key.up_offset.x) +
+                                  ", " + num(key.up_offset.y) + ")";
+        const std::string down_at = "char " + std::to_string(key.down) + " (" +
+                                    num(key.down_offset.x) + ", " + num(key.down_offset.y) + ")";
         EXPECT_EQ(frame_lines(frames[0]),
                   (std::vector<std::string>{"stream head2 0", "place 1 " + up_at}));
         EXPECT_EQ(frame_lines(frames[1]), std::vector<std::string>{});
@@ -246,10 +247,81 @@ TEST(PianoKeyboard, KeyDrawingVerticesFollowTheCornerModel) {
     }
 }
 
+// The closed outlines of a drawing, one per move-to, with the fill on their right side.
+struct Face {
+    std::vector<Vertex> points;
+    std::uint32_t fill_right = 0, fill_left = 0;
+};
+
+std::vector<Face> faces_of(const swf::DefineShape& shape) {
+    std::vector<Face> faces;
+    swf::Twips x = 0, y = 0;
+    std::uint32_t fill0 = 0, fill1 = 0;
+    for (const auto& record : shape.shape.records) {
+        if (const auto* change = std::get_if<swf::StyleChange>(&record)) {
+            if (change->fill_style0) fill0 = *change->fill_style0;
+            if (change->fill_style1) fill1 = *change->fill_style1;
+            if (change->move_to) {
+                x = change->move_to->x;
+                y = change->move_to->y;
+                faces.push_back({{{x / 20.0, y / 20.0}}, fill1, fill0});
+            }
+        } else if (const auto* edge = std::get_if<swf::StraightEdge>(&record)) {
+            x += edge->dx;
+            y += edge->dy;
+            if (!faces.empty()) faces.back().points.push_back({x / 20.0, y / 20.0});
+        }
+    }
+    return faces;
+}
+
+// Twice the signed area; positive for an outline running clockwise on the screen (y down).
+double twice_area(const std::vector<Vertex>& points) {
+    double sum = 0;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        sum += points[i].x * points[i + 1].y - points[i + 1].x * points[i].y;
+    }
+    return sum;
+}
+
+double mean_x(const std::vector<Vertex>& points) {
+    double sum = 0;
+    for (const Vertex& v : points) sum += v.x;
+    return points.empty() ? 0 : sum / points.size();
+}
+
+TEST(PianoKeyboard, FacesAreClosedFilledInsideAndTheSideFaceLooksToTheMiddle) {
+    for (const KeyRow& key : kKeys) {
+        for (bool up : {true, false}) {
+            SCOPED_TRACE(std::string("key ") + key.letter + (up ? " up" : " down"));
+            const swf::DefineShape* shape = drawing(up ? key.up : key.down);
+            ASSERT_NE(shape, nullptr);
+            std::vector<Face> faces = faces_of(*shape);
+            ASSERT_EQ(faces.size(), shape->shape.fills.size());
+            for (std::size_t i = 0; i < faces.size(); ++i) {
+                const Face& face = faces[i];
+                ASSERT_GE(face.points.size(), 5u);  // four corners and back to the first
+                EXPECT_DOUBLE_EQ(face.points.front().x, face.points.back().x);
+                EXPECT_DOUBLE_EQ(face.points.front().y, face.points.back().y);
+                // Each face its own gradient, on the inside of a clockwise outline.
+                EXPECT_EQ(face.fill_right, i + 1);
+                EXPECT_EQ(face.fill_left, 0u);
+                EXPECT_GT(twice_area(face.points), 0) << "face " << i;
+            }
+            if (faces.size() == 3) {
+                bool left_half = key.letter <= 'l';
+                double side = mean_x(faces[2].points), top = mean_x(faces[0].points);
+                EXPECT_EQ(side > top, left_half) << "side face at x " << side << ", top at " << top;
+            }
+        }
+    }
+}
+
 // The drawing's extent on the stage, through the key clip's offset, its place in the keyboard
 // clip and the keyboard clip's place on the stage.
 Box on_stage(const KeyRow& key, bool up, const swf::Rect& edges) {
-    double ox = up ? key.up_offset.x : key.down_offset.x, oy = up ? key.up_offset.y : key.down_offset.y;
+    double ox = up ? key.up_offset.x : key.down_offset.x,
+           oy = up ? key.up_offset.y : key.down_offset.y;
     auto x = [&](swf::Twips t) {
         return kKeyboardX + kKeyboardScale * (key.position.x + kKeyScaleX * (ox + t / 20.0));
     };
@@ -287,7 +359,9 @@ TEST(PianoKeyboard, TopFacesOfNeighboursMeetAlongTheNearAndFarLines) {
     const auto& model = corner_model();
     ASSERT_EQ(model.keys.size(), 26u);
     // The top face's corners in the keyboard clip.
-    auto clip_x = [](const KeyRow& key, double x) { return key.position.x + kKeyScaleX * (key.up_offset.x + x); };
+    auto clip_x = [](const KeyRow& key, double x) {
+        return key.position.x + kKeyScaleX * (key.up_offset.x + x);
+    };
     for (std::size_t i = 0; i + 1 < 26; ++i) {
         const auto& left = model.keys[i].up.corners;
         const auto& right = model.keys[i + 1].up.corners;
