@@ -1,4 +1,5 @@
-// A synthetic picture as busy as the piano room: a tiled floor, a wall with gradient window
+// A synthetic picture with the kinds of content of the piano room (the real movie's own frame is
+// measured by the core's benchmarks): a tiled floor, a wall with gradient window
 // frames and translucent panes, two pots with radial gradients, curved foliage drawn twice, a
 // piano body of gradient shapes, 26 keys of three gradient faces with outlines, a front rail, a
 // stage surround and a growing mask over a bitmap, on a 550 × 400 px stage.

@@ -1,4 +1,4 @@
-// Drawing speed: a whole 655 × 412 frame of a piano-like room, a small dirty rectangle around
+// Drawing speed on a synthetic room (no movie file needed): a whole 655 × 412 frame, a small dirty rectangle around
 // one key, a first frame with empty caches, and hit tests of the keys.
 #include <benchmark/benchmark.h>
 
