@@ -68,7 +68,7 @@ std::vector<std::uint8_t> read_file(const char* path) {
     return ::testing::AssertionSuccess();
 }
 
-class PianoScripts : public ::testing::Test {
+class Avm1PianoScripts : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::filesystem::exists(kMoviePath))
@@ -94,7 +94,7 @@ class PianoScripts : public ::testing::Test {
     player::avm1::Runtime runtime{piano.stage};
 };
 
-TEST_F(PianoScripts, LoadingLoopShowsThePercentageAndMovesOn) {
+TEST_F(Avm1PianoScripts, LoadingLoopShowsThePercentageAndMovesOn) {
     struct Case {
         std::uint64_t loaded, total;
         const char* text;
@@ -121,7 +121,7 @@ TEST_F(PianoScripts, LoadingLoopShowsThePercentageAndMovesOn) {
     EXPECT_TRUE(piano.stage.logs.empty()) << piano.stage.logs.front();
 }
 
-TEST_F(PianoScripts, MainScriptStopsEverythingAndKeysMoveTheClips) {
+TEST_F(Avm1PianoScripts, MainScriptStopsEverythingAndKeysMoveTheClips) {
     run_frame(4);
     std::vector<std::string> expected = {"stop "};
     for (char c = 'a'; c <= 'z'; ++c) expected.push_back("stop " + std::string(1, c));
@@ -150,7 +150,7 @@ TEST_F(PianoScripts, MainScriptStopsEverythingAndKeysMoveTheClips) {
     EXPECT_TRUE(piano.stage.logs.empty()) << piano.stage.logs.front();
 }
 
-TEST_F(PianoScripts, EveryKeyClipTakesTheMouse) {
+TEST_F(Avm1PianoScripts, EveryKeyClipTakesTheMouse) {
     EXPECT_FALSE(runtime.has_mouse_handlers(piano.clips.at("qing.a")));  // before frame 4
     run_frame(4);
     EXPECT_FALSE(runtime.has_mouse_handlers(piano.clips.at("qing")));
@@ -169,7 +169,7 @@ TEST_F(PianoScripts, EveryKeyClipTakesTheMouse) {
     EXPECT_TRUE(piano.stage.logs.empty()) << piano.stage.logs.front();
 }
 
-TEST_F(PianoScripts, HotspotOpensAPageInANewWindow) {
+TEST_F(Avm1PianoScripts, HotspotOpensAPageInANewWindow) {
     ASSERT_EQ(piano.button_actions.size(), 1u);
     runtime.run_actions(piano.stage.root(), piano.button_actions[0]);
     ASSERT_EQ(piano.stage.urls.size(), 1u);
