@@ -2,9 +2,13 @@
 #include "platform/ui/browser_box.h"
 
 #include <QVBoxLayout>
+#include <memory>
 
 #ifdef KEYPIANO_HAVE_PLAYER_VIEW
 #include "platform/player/view/player_view.h"
+#ifdef KEYPIANO_HAVE_PLAYER_AUDIO
+#include "platform/player/audio/audio_engine.h"
+#endif
 #else
 #include <QLabel>
 #endif

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <set>
 
@@ -33,6 +32,16 @@ bool wait_for(Ready ready, int limit_ms) {
     return true;
 }
 
+QString run_tool(const QString& display, const QStringList& arguments) {
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.waitForFinished(10000);
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
 // An Xvfb server on a free display, its screen kept in a file.
 class VirtualDisplay {
   public:
@@ -50,14 +59,16 @@ class VirtualDisplay {
                  QStringLiteral("-fbdir"), screen_dir_.path(), QStringLiteral("-nolisten"),
                  QStringLiteral("tcp")});
             if (!server_.waitForStarted(10000)) return false;
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+            name_ = QStringLiteral(":%1").arg(number);
+            // Ready once a client can connect and read the screen's size.
             if (wait_for(
                     [&] {
-                        return QFile::exists(socket) || server_.state() == QProcess::NotRunning;
+                        return server_.waitForFinished(1) ||
+                               run_tool(name_, {QStringLiteral("getdisplaygeometry")}) ==
+                                   QStringLiteral("%1 %2").arg(kScreenWidth).arg(kScreenHeight);
                     },
                     10000) &&
                 server_.state() == QProcess::Running) {
-                name_ = QStringLiteral(":%1").arg(number);
                 return true;
             }
             server_.kill();
@@ -79,16 +90,6 @@ class VirtualDisplay {
     QProcess server_;
     QString name_;
 };
-
-QString run_tool(const QString& display, const QStringList& arguments) {
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral("xdotool"), arguments);
-    tool.waitForFinished(10000);
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
 
 std::optional<QRect> window_rect_of(const QString& display, qint64 pid) {
     const QString ids =
@@ -117,17 +118,24 @@ int distinct_colours(const QImage& image, const QRect& area) {
     return int(colours.size());
 }
 
-// The share of the area, from 0 to 1, covered by its most common colour.
-double dominant_share(const QImage& image, const QRect& area) {
-    std::map<QRgb, int> counts;
+// True when some row of the area crosses a piano keyboard: at least `keys` dark runs, each at
+// least 6 pixels wide, between light runs. Text and plain pages have no dark runs that wide.
+bool crosses_keyboard(const QImage& image, const QRect& area, int keys) {
     const QRect inside = area.intersected(image.rect());
-    int most = 0;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            most = std::max(most, ++counts[image.pixel(x, y)]);
+        int runs = 0, dark_length = 0;
+        for (int x = inside.left(); x <= inside.right() + 1; ++x) {
+            const bool dark = x <= inside.right() && qGray(image.pixel(x, y)) < 90;
+            if (dark) {
+                ++dark_length;
+                continue;
+            }
+            if (dark_length >= 6) ++runs;
+            dark_length = 0;
         }
+        if (runs >= keys) return true;
     }
-    return inside.isEmpty() ? 1.0 : double(most) / (inside.width() * inside.height());
+    return false;
 }
 
 int differing_pixels(const QImage& a, const QImage& b, const QRect& area) {
@@ -178,10 +186,14 @@ TEST(Program, ShowsThePianoOnARealDisplayAndLeavesNoMovieFile) {
     const QRect expected((kScreenWidth - 365) / 2, (kScreenHeight - 266) / 2, 655, 412);
     std::optional<QRect> shown;
     ASSERT_TRUE(wait_for(
-        [&] { return (shown = window_rect_of(display.name(), piano.processId())).has_value(); },
+        [&] {
+            return piano.waitForFinished(1) ||
+                   (shown = window_rect_of(display.name(), piano.processId())).has_value();
+        },
         60000))
-        << "the main window never appeared; program output: "
-        << piano.readAllStandardError().toStdString();
+        << "the main window never appeared";
+    ASSERT_TRUE(shown.has_value())
+        << "the program ended early: " << piano.readAllStandardError().toStdString();
     EXPECT_EQ(*shown, expected);
 
     // Deployment is over before the window is shown.
@@ -194,14 +206,14 @@ TEST(Program, ShowsThePianoOnARealDisplayAndLeavesNoMovieFile) {
 #endif
 
     // The movie lies below the controls at the top edge and above the status bar: a picture of
-    // many colours, not a plain page.
+    // many colours with the piano's keyboard across it.
     const QRect movie_area = expected.adjusted(0, 24, 0, -64);
     QImage first_frame;
     const bool piano_shown = wait_for(
         [&] {
             first_frame = display.screen();
             return !first_frame.isNull() && distinct_colours(first_frame, movie_area) >= 64 &&
-                   dominant_share(first_frame, movie_area) < 0.6;
+                   crosses_keyboard(first_frame, movie_area, 10);
         },
         60000);
     const qint64 startup_ms = since_start.elapsed();
