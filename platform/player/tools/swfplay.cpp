@@ -10,7 +10,6 @@
 #include <iostream>
 #include <string>
 
-#include "platform/player/audio/audio_engine.h"
 #include "platform/player/core/player.h"
 #include "platform/player/tools/headless.h"
 #include "platform/player/view/player_view.h"
@@ -95,9 +94,7 @@ int main(int argc, char** argv) {
     bool headless = !run.png.empty() || !run.wav.empty();
     if (!headless) {
         QApplication app(argc, argv);
-        auto audio = player::AudioEngine::open_device();
-        player::PlayerView view;
-        view.setSoundOutput(audio.get());
+        player::PlayerView view;  // opens the audio device itself
         view.setWindowTitle(
             QStringLiteral("swfplay — %1")
                 .arg(QFileInfo(QString::fromLocal8Bit(run.movie.c_str())).fileName()));

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/player/audio/audio_engine.h"
 #include "platform/player/core/player.h"
 #include "platform/player/render/renderer.h"
 #include "platform/player/view/key_codes.h"
@@ -30,6 +31,9 @@ constexpr int kDirtyMarginPx = 2;
 }  // namespace
 
 struct PlayerView::State {
+    // Declared before the player, which silences its output when it goes.
+    std::unique_ptr<AudioEngine> own_audio;
+    bool sound_chosen = false;  // setSoundOutput was called: open no device of our own
     Player player;
     Renderer renderer;
     QBasicTimer timer;
@@ -74,12 +78,17 @@ bool PlayerView::isAnimating() const {
 }
 
 void PlayerView::setSoundOutput(SoundOutput* output) {
+    state_->sound_chosen = true;
     state_->player.set_sound_output(output);
 }
 
 void PlayerView::navigate(const QString& path) {
     address_ = path;
     state_->timer.stop();
+    if (!state_->sound_chosen && !state_->own_audio) {
+        state_->own_audio = AudioEngine::open_device();
+        state_->player.set_sound_output(state_->own_audio.get());
+    }
     state_->renderer.clear_caches();
     // Read whole and at once: the file may be deleted right after this call.
     (void)state_->player.load_file(QFile::encodeName(path).toStdString());

@@ -31,7 +31,8 @@ class PlayerView : public QWidget {
     bool showsError() const;
 
     // Where the movie's sounds go (not owned; nullptr for silence). Sounds already defined by a
-    // loaded movie are handed to the new output.
+    // loaded movie are handed to the new output. Unless this is called, the view opens the
+    // system's audio device itself at the first navigate().
     void setSoundOutput(SoundOutput* output);
 
     // When set (the default), web addresses the movie asks for (http, https, mailto) are opened

@@ -96,6 +96,37 @@ TEST_F(View, TheFileIsReadAtOnceAndMayBeDeletedRightAfter) {
     EXPECT_EQ(view.address(), path);
 }
 
+// Records the sounds a movie defines and starts.
+struct Sounds : player::SoundOutput {
+    std::vector<swf::CharacterId> defined, started;
+    void define_sound(swf::CharacterId id, const swf::DefineSound&) override {
+        defined.push_back(id);
+    }
+    void start_sound(swf::CharacterId id, const swf::SoundInfo&) override { started.push_back(id); }
+    void stop_all() override {}
+};
+
+TEST_F(View, SoundsGoToTheChosenOutputAndAMovieSoundsOnItsOwnOtherwise) {
+    swf::DefineSound click;
+    click.id = 5;
+    click.format = {swf::SoundFormat::UncompressedLittleEndian, 3, false, false};
+    click.sample_count = 10;
+    click.data.assign(10, 200);
+    QString path = write(kit::movie({click, kit::sound_start(5), kit::show()}, 1));
+
+    Sounds chosen;
+    player::PlayerView with_output;
+    with_output.setSoundOutput(&chosen);
+    with_output.navigate(path);
+    ASSERT_FALSE(with_output.showsError()) << with_output.player().error();
+    EXPECT_EQ(chosen.defined, std::vector<swf::CharacterId>{5});
+    EXPECT_EQ(chosen.started, std::vector<swf::CharacterId>{5});
+
+    player::PlayerView on_its_own;  // opens the (dummy) audio device: nothing to see but no crash
+    on_its_own.navigate(path);
+    EXPECT_FALSE(on_its_own.showsError());
+}
+
 TEST_F(View, TheFrameTimerRunsOnlyWhileSomethingPlays) {
     player::PlayerView view;
     view.navigate(write(red_stage(false)));
