@@ -45,10 +45,11 @@ void write_style_count(BitWriter& w, std::size_t count, bool extended_allowed, c
     }
 }
 
-void check_addressable(BitReader& r, unsigned bits, std::size_t count, const char* what) {
+void check_addressable(BitReader& r, std::size_t at, unsigned bits, std::size_t count,
+                       const char* what) {
     if (unsigned_bits(static_cast<std::uint32_t>(count)) > bits)
-        r.fail(std::to_string(bits) + " " + what + " bits cannot address " + std::to_string(count) +
-               " " + what + " styles");
+        r.fail_at(at, std::to_string(bits) + " " + what + " bits cannot address " +
+                          std::to_string(count) + " " + what + " styles");
 }
 
 }  // namespace
@@ -151,6 +152,7 @@ std::vector<LineStyle> read_line_styles(BitReader& r, int version) {
 std::vector<ShapeRecord> read_shape_records(BitReader& r, const RecordRules& rules) {
     std::vector<ShapeRecord> records;
     r.align();
+    std::size_t bits_at = r.offset();
     unsigned fill_bits = r.ub(4), line_bits = r.ub(4);
     std::size_t fill_count = rules.fill_count, line_count = rules.line_count;
     if (rules.kind == RecordsOf::Glyph) {
@@ -159,8 +161,8 @@ std::vector<ShapeRecord> read_shape_records(BitReader& r, const RecordRules& rul
     }
     bool check_bits = rules.kind == RecordsOf::Shape || rules.kind == RecordsOf::MorphStart;
     if (check_bits) {
-        check_addressable(r, fill_bits, fill_count, "fill");
-        check_addressable(r, line_bits, line_count, "line");
+        check_addressable(r, bits_at, fill_bits, fill_count, "fill");
+        check_addressable(r, bits_at, line_bits, line_count, "line");
     }
     while (r.ok()) {
         std::size_t at = r.offset();
@@ -216,10 +218,11 @@ std::vector<ShapeRecord> read_shape_records(BitReader& r, const RecordRules& rul
             styles.lines = read_line_styles(r, rules.shape_version);
             fill_count = styles.fills.size();
             line_count = styles.lines.size();
+            std::size_t new_bits_at = r.offset();
             fill_bits = r.ub(4);
             line_bits = r.ub(4);
-            check_addressable(r, fill_bits, fill_count, "fill");
-            check_addressable(r, line_bits, line_count, "line");
+            check_addressable(r, new_bits_at, fill_bits, fill_count, "fill");
+            check_addressable(r, new_bits_at, line_bits, line_count, "line");
             change.new_styles = std::move(styles);
         }
         auto check_index = [&](const std::optional<std::uint32_t>& index, std::size_t count,

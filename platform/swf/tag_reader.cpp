@@ -651,7 +651,7 @@ Result<std::optional<TagRead>> read_tag_at(std::span<const std::uint8_t> bytes, 
     read.tag = read_body(r, code, context);
     read.tag.long_header = long_form && length < 0x3F;
     if (r.ok() && !r.at_end())
-        r.fail(std::to_string(r.remaining()) + " bytes of the tag body left unread");
+        r.fail("tag body not consumed: " + std::to_string(r.remaining()) + " bytes left unread");
     if (!r.ok()) {
         Error error = r.error();
         // An error from a nested tag already names where it happened.
