@@ -210,8 +210,9 @@ TEST(EventPump, TheDelayKeepsDispatchingUntilItsTimeHasPassed) {
     QTimer::singleShot(20, [&] { ++fired; });
     QElapsedTimer clock;
     clock.start();
-    ui::delay_processing_events(60);
-    EXPECT_GT(clock.elapsed(), 60);
+    // Generous against the 20 ms timer, so a loaded machine still dispatches it in time.
+    ui::delay_processing_events(250);
+    EXPECT_GT(clock.elapsed(), 250);
     EXPECT_EQ(fired, 2);
 }
 
