@@ -10,7 +10,7 @@
 
 #include "host/main_window.h"
 #include "host/score_window.h"
-#include "recording_shell.h"
+#include "tests/support/recording_shell.h"
 
 // The first bytes of a compressed movie, enough to tell the file's content apart.
 inline std::vector<std::uint8_t> sample_movie() {

@@ -18,7 +18,7 @@
 #include "platform/ui/session.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/window.h"
-#include "recording_shell.h"
+#include "tests/support/recording_shell.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/ui/push_button.h"
 #include "platform/ui/session.h"
 #include "platform/ui/window.h"
-#include "recording_shell.h"
+#include "tests/support/recording_shell.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// One QApplication for the whole test program, on the offscreen platform.
+// One QApplication for a whole widget test program, on the offscreen platform. Test programs
+// that need widgets add this file to their sources.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +10,7 @@ class QtEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "host_tests";
+        static char name[] = "keypiano-tests";
         static char* argv[] = {name, nullptr};
         application_ = new QApplication(argc, argv);
     }
