@@ -169,7 +169,7 @@ TEST(PianoMovieFile, BuildsTheSameBytesEveryTime) {
         std::filesystem::path(KEYPIANO_BINARY_DIR) / "tests" / "movie" / "rebuild";
     std::filesystem::create_directories(dir);
     const std::string command = std::string(KEYPIANO_BINARY_DIR) +
-                                "/movie/build/build-movie --assets " + KEYPIANO_SOURCE_DIR +
+                                "/movie/maker/build-movie --assets " + KEYPIANO_SOURCE_DIR +
                                 "/assets --swf " + (dir / "again.swf").string() + " --source " +
                                 (dir / "again.cpp").string() + " > " + (dir / "again.log").string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

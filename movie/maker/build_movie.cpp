@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "movie/build/movie_sources.h"
+#include "movie/maker/movie_sources.h"
 #include "movie/piano/piano_movie.h"
 #include "platform/swf/writer.h"
 

@@ -1,5 +1,5 @@
 // The sources of drawings and note sounds: the art files and the note synthesiser.
-#include "movie/build/movie_sources.h"
+#include "movie/maker/movie_sources.h"
 
 #include "movie/art/art.h"
 #include "movie/notes/note_sounds.h"
