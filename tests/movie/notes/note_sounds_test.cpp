@@ -113,15 +113,13 @@ TEST_F(NoteSoundsTest, BuildingAgainGivesTheSameBytes) {
     EXPECT_TRUE(*again == built_->sounds);
 }
 
-// Keys q and r are meant to sound about 8 dB softer than their neighbours; their voices do not
-// reach that yet (they play 2 to 4 dB too loud over the first second, and r's second beat falls
-// into the fade's lead-in). The disabled test below holds them to it.
-bool still_too_loud(char letter) {
-    return letter == 'q' || letter == 'r';
-}
+// Key r is meant to sound about 8 dB softer than its neighbours; its voice does not reach that
+// yet (it plays about 4 dB too loud over the first second, and its second beat falls into the
+// fade's lead-in). The disabled test below holds it to it.
+bool still_too_loud(char letter) { return letter == 'r'; }
 
-TEST_F(NoteSoundsTest, DISABLED_SofterKeysQAndRReachTheirLevels) {
-    for (std::size_t i : {std::size_t{16}, std::size_t{17}}) {
+TEST_F(NoteSoundsTest, DISABLED_SofterKeyRReachesItsLevels) {
+    for (std::size_t i : {std::size_t{17}}) {
         SCOPED_TRACE(std::string("key ") + built_->notes[i].letter);
         EXPECT_NEAR(built_->figures[i].rms_1s_dbfs, built_->targets[i].rms_1s_dbfs, 1.0);
         EXPECT_GE(built_->figures[i].before_fade_db, 0.5);
