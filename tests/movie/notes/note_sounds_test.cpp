@@ -116,7 +116,9 @@ TEST_F(NoteSoundsTest, BuildingAgainGivesTheSameBytes) {
 // Key r is meant to sound about 8 dB softer than its neighbours; its voice does not reach that
 // yet (it plays about 4 dB too loud over the first second, and its second beat falls into the
 // fade's lead-in). The disabled test below holds it to it.
-bool still_too_loud(char letter) { return letter == 'r'; }
+bool still_too_loud(char letter) {
+    return letter == 'r';
+}
 
 TEST_F(NoteSoundsTest, DISABLED_SofterKeyRReachesItsLevels) {
     for (std::size_t i : {std::size_t{17}}) {
