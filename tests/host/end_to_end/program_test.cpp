@@ -57,7 +57,10 @@ class VirtualDisplay {
                 {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
                  QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
                  QStringLiteral("-fbdir"), screen_dir_.path(), QStringLiteral("-nolisten"),
-                 QStringLiteral("tcp")});
+                 QStringLiteral("tcp"),
+                 // Without it the server resets when the readiness probe disconnects, and a
+                 // program connecting during the reset is turned away.
+                 QStringLiteral("-noreset")});
             if (!server_.waitForStarted(10000)) return false;
             name_ = QStringLiteral(":%1").arg(number);
             // Ready once a client can connect and read the screen's size.
