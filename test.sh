@@ -10,6 +10,4 @@ cmake --build "$build_dir" -j"$(nproc)"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 cd "$build_dir"
-# A test that fails once is run again: the end-to-end test drives a real X server and can lose a
-# race with the machine; a test that fails twice fails the run.
-ctest --output-on-failure -j"$(nproc)" --timeout 600 --repeat until-pass:2
+ctest --output-on-failure -j"$(nproc)" --timeout 600
