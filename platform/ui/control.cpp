@@ -15,28 +15,4 @@ void Control::set_rect(const Rect& r) {
     if (widget_) widget_->setGeometry(r.left, r.top, std::max(0, r.width), std::max(0, r.height));
 }
 
-void Control::set_left(int value) {
-    Rect r = rect();
-    r.left = value;
-    set_rect(r);
-}
-
-void Control::set_top(int value) {
-    Rect r = rect();
-    r.top = value;
-    set_rect(r);
-}
-
-void Control::set_width(int value) {
-    Rect r = rect();
-    r.width = value;
-    set_rect(r);
-}
-
-void Control::set_height(int value) {
-    Rect r = rect();
-    r.height = value;
-    set_rect(r);
-}
-
 }  // namespace ui

@@ -10,7 +10,7 @@
 
 namespace ui {
 
-class Control {
+class Control : public OuterGeometry<Control> {
   public:
     Control(std::string name, QWidget* widget);
     virtual ~Control() = default;
@@ -22,16 +22,8 @@ class Control {
     QWidget* widget() const { return widget_.data(); }
     bool exists() const { return !widget_.isNull(); }
 
-    int left() const { return rect().left; }
-    int top() const { return rect().top; }
-    int width() const { return rect().width; }
-    int height() const { return rect().height; }
+    // left(), top(), width(), height() and their setters come from OuterGeometry.
     Rect rect() const;
-    // Each write changes only its own value and keeps the other three.
-    void set_left(int value);
-    void set_top(int value);
-    void set_width(int value);
-    void set_height(int value);
     void set_rect(const Rect& rect);
 
     // Controls that can take the keyboard focus by tabbing.

@@ -118,30 +118,6 @@ void Window::set_rect(const Rect& r) {
     report_size_if_changed();
 }
 
-void Window::set_left(int value) {
-    Rect r = rect();
-    r.left = value;
-    set_rect(r);
-}
-
-void Window::set_top(int value) {
-    Rect r = rect();
-    r.top = value;
-    set_rect(r);
-}
-
-void Window::set_width(int value) {
-    Rect r = rect();
-    r.width = value;
-    set_rect(r);
-}
-
-void Window::set_height(int value) {
-    Rect r = rect();
-    r.height = value;
-    set_rect(r);
-}
-
 void Window::raise_created() {
     if (created_ && exists()) created_();
 }

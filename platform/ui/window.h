@@ -31,7 +31,7 @@ struct WindowSettings {
     QIcon icon = {};
 };
 
-class Window {
+class Window : public OuterGeometry<Window> {
   public:
     // Creates the window hidden, with its frame, caption-bar buttons, caption, background and icon.
     Window(Session& session, const WindowSettings& settings);
@@ -43,17 +43,10 @@ class Window {
     bool exists() const { return !destroyed_; }
     QWidget* widget() const;
 
-    // ---- geometry: the outer rectangle; a write keeps the other three values ----
-    int left() const { return rect().left; }
-    int top() const { return rect().top; }
-    int width() const { return rect().width; }
-    int height() const { return rect().height; }
+    // ---- geometry: the outer rectangle; left(), top(), width(), height() and their setters
+    // come from OuterGeometry, and a write keeps the other three values. A size write raises the
+    // size-changed event before it returns when the size changed.
     Rect rect() const;
-    void set_left(int value);
-    void set_top(int value);
-    // A size write raises the size-changed event before it returns when the size changed.
-    void set_width(int value);
-    void set_height(int value);
 
     // ---- events ----
     void on_created(std::function<void()> handler) { created_ = std::move(handler); }
@@ -88,6 +81,7 @@ class Window {
 
   private:
     friend class WindowWidget;
+    friend class OuterGeometry<Window>;
     QWidget* content_widget() const;
     void adopt(std::unique_ptr<Control> control);
     QMargins frame_margins() const;
