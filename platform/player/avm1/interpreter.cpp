@@ -475,6 +475,16 @@ void Interpreter::step(Frame& frame, std::size_t& pc, std::size_t begin, std::si
         const std::int32_t a = to_int32(to_number(frame.pop()));
         frame.push(static_cast<double>(operation(a, b)));
     };
+    const auto booleans = [&](auto operation) {
+        const bool b = to_boolean(frame.pop());
+        const bool a = to_boolean(frame.pop());
+        frame.push(operation(a, b));
+    };
+    const auto values = [&](auto operation) {
+        const Value b = frame.pop();
+        const Value a = frame.pop();
+        frame.push(operation(a, b));
+    };
     const auto checked_string = [&](std::string text) {
         if (text.size() > kMaxStringBytes) {
             throw ScriptAbort{"a string grew beyond " + std::to_string(kMaxStringBytes) + " bytes"};
@@ -606,30 +616,18 @@ void Interpreter::step(Frame& frame, std::size_t& pc, std::size_t begin, std::si
         case Op::Modulo:
             numbers([](double a, double b) { return std::fmod(a, b); });
             return;
-        case Op::Equals: {
-            const double b = to_number(frame.pop());
-            const double a = to_number(frame.pop());
-            frame.push(a == b);
+        case Op::Equals:
+            numbers([](double a, double b) { return a == b; });
             return;
-        }
-        case Op::Less: {
-            const double b = to_number(frame.pop());
-            const double a = to_number(frame.pop());
-            frame.push(a < b);
+        case Op::Less:
+            numbers([](double a, double b) { return a < b; });
             return;
-        }
-        case Op::And: {
-            const bool b = to_boolean(frame.pop());
-            const bool a = to_boolean(frame.pop());
-            frame.push(a && b);
+        case Op::And:
+            booleans([](bool a, bool b) { return a && b; });
             return;
-        }
-        case Op::Or: {
-            const bool b = to_boolean(frame.pop());
-            const bool a = to_boolean(frame.pop());
-            frame.push(a || b);
+        case Op::Or:
+            booleans([](bool a, bool b) { return a || b; });
             return;
-        }
         case Op::Not:
             frame.push(!to_boolean(frame.pop()));
             return;
@@ -1043,30 +1041,18 @@ void Interpreter::step(Frame& frame, std::size_t& pc, std::size_t begin, std::si
             }
             return;
         }
-        case Op::Less2: {
-            const Value b = frame.pop();
-            const Value a = frame.pop();
-            frame.push(less_than(a, b));
+        case Op::Less2:
+            values([&](const Value& a, const Value& b) { return less_than(a, b); });
             return;
-        }
-        case Op::Greater: {
-            const Value b = frame.pop();
-            const Value a = frame.pop();
-            frame.push(less_than(b, a));
+        case Op::Greater:
+            values([&](const Value& a, const Value& b) { return less_than(b, a); });
             return;
-        }
-        case Op::Equals2: {
-            const Value b = frame.pop();
-            const Value a = frame.pop();
-            frame.push(loose_equals(a, b));
+        case Op::Equals2:
+            values([&](const Value& a, const Value& b) { return loose_equals(a, b); });
             return;
-        }
-        case Op::StrictEquals: {
-            const Value b = frame.pop();
-            const Value a = frame.pop();
-            frame.push(strict_equals(a, b));
+        case Op::StrictEquals:
+            values([&](const Value& a, const Value& b) { return strict_equals(a, b); });
             return;
-        }
         case Op::ToNumber:
             frame.push(to_number(frame.pop()));
             return;
@@ -1096,12 +1082,11 @@ void Interpreter::step(Frame& frame, std::size_t& pc, std::size_t begin, std::si
         case Op::BitRShift:
             integers([](std::int32_t a, std::int32_t b) { return a >> (b & 31); });
             return;
-        case Op::BitURShift: {
-            const std::int32_t b = to_int32(to_number(frame.pop()));
-            const std::int32_t a = to_int32(to_number(frame.pop()));
-            frame.push(static_cast<double>(static_cast<std::uint32_t>(a) >> (b & 31)));
+        case Op::BitURShift:
+            integers([](std::int32_t a, std::int32_t b) {
+                return static_cast<std::uint32_t>(a) >> (b & 31);
+            });
             return;
-        }
 
         // ---- host and misc ----
         case Op::Trace:
