@@ -32,6 +32,17 @@ swf::Result<std::string> style_name(ArgReader& args, const char* what) {
     return name;
 }
 
+// A path's fill or line: the name of a style defined earlier in the character, or "-" for none
+// (returned as an empty name).
+template <class Styles>
+swf::Result<std::string> path_style(ArgReader& args, const Styles& styles,
+                                    const std::string& kind) {
+    std::string name = SWF_TRY(args.word((kind + " name or -").c_str()));
+    if (name == "-") return std::string();
+    if (!styles.count(name)) return args.error_at_previous("no " + kind + " named '" + name + "'");
+    return name;
+}
+
 swf::Status check_alpha_allowed(const Statement& statement, const swf::Rgba& colour, int version,
                                 const std::string& kind) {
     if (version < 3 && colour.a != 255) {
@@ -150,18 +161,8 @@ swf::Result<swf::Tag> parse_shape(const std::vector<Statement>& statements, swf:
         } else if (keyword == "path") {
             ShapePath path;
             path.statement = &st;
-            path.fill = SWF_TRY(args.word("fill name or -"));
-            if (path.fill == "-") {
-                path.fill.clear();
-            } else if (!fills.count(path.fill)) {
-                return args.error_at_previous("no fill named '" + path.fill + "'");
-            }
-            path.line = SWF_TRY(args.word("line name or -"));
-            if (path.line == "-") {
-                path.line.clear();
-            } else if (!lines.count(path.line)) {
-                return args.error_at_previous("no line named '" + path.line + "'");
-            }
+            path.fill = SWF_TRY(path_style(args, fills, "fill"));
+            path.line = SWF_TRY(path_style(args, lines, "line"));
             if (path.fill.empty() && path.line.empty()) {
                 return args.error_at_previous("a path needs a fill, a line or both");
             }
@@ -300,18 +301,8 @@ swf::Result<swf::Tag> parse_morph(const std::vector<Statement>& statements, swf:
             }
             MorphPath path;
             path.statement = &st;
-            path.fill = SWF_TRY(args.word("fill name or -"));
-            if (path.fill == "-") {
-                path.fill.clear();
-            } else if (!fills.count(path.fill)) {
-                return args.error_at_previous("no fill named '" + path.fill + "'");
-            }
-            path.line = SWF_TRY(args.word("line name or -"));
-            if (path.line == "-") {
-                path.line.clear();
-            } else if (!lines.count(path.line)) {
-                return args.error_at_previous("no line named '" + path.line + "'");
-            }
+            path.fill = SWF_TRY(path_style(args, fills, "fill"));
+            path.line = SWF_TRY(path_style(args, lines, "line"));
             path.start = SWF_TRY(path_data_from(st, args.index()));
             paths.push_back(std::move(path));
         } else if (keyword == "to") {
