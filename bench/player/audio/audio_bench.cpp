@@ -1,11 +1,14 @@
 // The audio engine's costs: mixing one second of 64 overlapping note voices at 48 kHz in
-// 256-frame callbacks (goal: 5 ms or less), and defining the 26 note sounds (decode + resample).
+// 256-frame callbacks (goal: 5 ms or less), and defining the 26 note sounds (decode + resample),
+// also each half apart.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "movie/notes/note_sounds.h"
 #include "platform/player/audio/audio_engine.h"
+#include "platform/player/audio/decoded_sound.h"
+#include "platform/player/audio/resampler.h"
 
 namespace {
 
@@ -50,9 +53,43 @@ void DefineTheNoteSounds(benchmark::State& state) {
     for (auto _ : state) {
         auto engine = player::AudioEngine::offline(48000);
         for (const auto& sound : note_sounds()) engine->define_sound(sound.id, sound);
+        engine->wait_until_ready();  // the worker's resampling counts too
         benchmark::DoNotOptimize(engine.get());
     }
 }
 BENCHMARK(DefineTheNoteSounds)->Unit(benchmark::kMillisecond);
+
+// The two halves of defining a sound, apart.
+void DecodeTheNoteSounds(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const auto& sound : note_sounds()) {
+            auto decoded = player::decode_sound(sound);
+            benchmark::DoNotOptimize(decoded);
+        }
+    }
+}
+BENCHMARK(DecodeTheNoteSounds)->Unit(benchmark::kMillisecond);
+
+void ResampleOneNoteTo48k(benchmark::State& state) {
+    if (note_sounds().empty()) {
+        state.SkipWithError("note sounds could not be built");
+        return;
+    }
+    auto decoded = player::decode_sound(note_sounds().front());
+    const player::Resampler resampler(decoded->rate, 48000);  // as the engine keeps one per rate
+    for (auto _ : state) {
+        auto out = resampler.run(decoded->samples, 1);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(ResampleOneNoteTo48k)->Unit(benchmark::kMillisecond);
+
+void WorkOutTheResamplingWeights(benchmark::State& state) {
+    for (auto _ : state) {
+        player::Resampler resampler(11025, 48000);
+        benchmark::DoNotOptimize(&resampler);
+    }
+}
+BENCHMARK(WorkOutTheResamplingWeights)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,32 @@ struct StartClock : player::SoundOutput {
     void stop_all() override {}
 };
 
+// What the UI thread waits for: the movie read and its 26 sounds decoded. Their resampling to the
+// output rate runs on the engine's worker and is measured with it below.
 void BM_LoadPianoMovie(benchmark::State& state) {
+    if (movie_bytes().empty()) {
+        state.SkipWithError(("no movie at " + movie_path()).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        auto audio = player::AudioEngine::offline(48000);
+        auto player = std::make_unique<player::Player>();
+        player->set_sound_output(audio.get());
+        player->set_script_engine_factory(player::make_avm1_engine);
+        swf::Status status = player->load_bytes(movie_bytes());
+        benchmark::DoNotOptimize(status);
+        if (!status.ok()) state.SkipWithError(player->error().c_str());
+        state.PauseTiming();  // the worker stops with the engine: not part of loading
+        player.reset();
+        audio.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel("26 sounds decoded; resampling goes on in the background");
+}
+BENCHMARK(BM_LoadPianoMovie)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Loading until every sound is ready to mix at 48 kHz: the whole work, on both threads.
+void BM_LoadPianoMovieUntilSoundsReady(benchmark::State& state) {
     if (movie_bytes().empty()) {
         state.SkipWithError(("no movie at " + movie_path()).c_str());
         return;
@@ -74,12 +100,13 @@ void BM_LoadPianoMovie(benchmark::State& state) {
         player.set_sound_output(audio.get());
         player.set_script_engine_factory(player::make_avm1_engine);
         swf::Status status = player.load_bytes(movie_bytes());
+        audio->wait_until_ready();
         benchmark::DoNotOptimize(status);
         if (!status.ok()) state.SkipWithError(player.error().c_str());
     }
     state.SetLabel("26 sounds decoded and resampled");
 }
-BENCHMARK(BM_LoadPianoMovie)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPianoMovieUntilSoundsReady)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same without sound output: what the loader, timeline and first frames cost alone.
 void BM_LoadPianoMovieSilent(benchmark::State& state) {

@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "platform/player/audio/decoded_sound.h"
-#include "platform/player/audio/resampler.h"
 
 namespace player {
 
@@ -22,7 +21,8 @@ std::uint64_t to_frames(std::uint64_t position44, int rate) {
 
 }  // namespace
 
-AudioEngine::AudioEngine(int rate) : mixer_(std::make_unique<Mixer>(rate)) {}
+AudioEngine::AudioEngine(int rate)
+    : mixer_(std::make_unique<Mixer>(rate)), preparer_(std::make_unique<SoundPreparer>(rate)) {}
 
 AudioEngine::~AudioEngine() {
     if (device_ != 0) {
@@ -58,7 +58,10 @@ std::unique_ptr<AudioEngine> AudioEngine::open_device(int rate, int buffer_frame
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return engine;
     }
-    if (have.freq != rate) engine->mixer_ = std::make_unique<Mixer>(have.freq);
+    if (have.freq != rate) {
+        engine->mixer_ = std::make_unique<Mixer>(have.freq);
+        engine->preparer_ = std::make_unique<SoundPreparer>(have.freq);
+    }
     engine->device_ = device;
     SDL_PauseAudioDevice(device, 0);
     return engine;
@@ -80,8 +83,7 @@ void AudioEngine::define_sound(swf::CharacterId id, const swf::DefineSound& soun
     }
     auto mix = std::make_unique<MixSound>();
     mix->id = id;
-    mix->channels = decoded->channels;
-    mix->samples = resample(decoded->samples, decoded->channels, decoded->rate, sample_rate());
+    preparer_->add(*mix, std::move(*decoded));
     by_id_[id] = mix.get();
     sounds_.push_back(std::move(mix));
 }
@@ -93,6 +95,7 @@ void AudioEngine::start_sound(swf::CharacterId id, const swf::SoundInfo& info) {
         mixer_->stop(id);
         return;
     }
+    if (!found->second->ready.load(std::memory_order_acquire)) preparer_->hurry(*found->second);
     const int rate = sample_rate();
     StartRequest request;
     request.sound = found->second;
@@ -118,11 +121,16 @@ void AudioEngine::stop_all() {
     mixer_->stop_all();
 }
 
+void AudioEngine::wait_until_ready() {
+    preparer_->wait_until_idle();
+}
+
 void AudioEngine::render(std::span<float> interleaved) {
     if (device_ != 0) {
         std::fill(interleaved.begin(), interleaved.end(), 0.0f);  // the device owns the mix
         return;
     }
+    wait_until_ready();
     mixer_->render(interleaved);
 }
 

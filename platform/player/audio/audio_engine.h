@@ -7,10 +7,11 @@
 //   auto engine = player::AudioEngine::offline(48000);
 //   ... engine->start_sound(id, info); auto stereo = engine->render_frames(4800);
 //
-// define_sound() decodes a sound and resamples it to the output rate once, on the caller's
-// thread. start_sound() and stop_all() only queue a command for the audio thread (lock-free, never
-// blocking). The audio callback mixes up to 64 voices (the oldest is replaced when all are busy),
-// applies a soft limiter and never locks, allocates or logs.
+// define_sound() decodes a sound on the caller's thread and hands it to a worker thread that
+// resamples it to the output rate; a start that comes before that is done waits for it (a sound
+// is ready within a few milliseconds). start_sound() and stop_all() only queue a command for the
+// audio thread (lock-free, never blocking). The audio callback mixes up to 64 voices (the oldest is
+// replaced when all are busy), applies a soft limiter and never locks, allocates or logs.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@
 
 #include "platform/player/audio/mixer.h"
 #include "platform/player/audio/sound_output.h"
+#include "platform/player/audio/sound_preparer.h"
 #include "platform/swf/result.h"
 
 namespace player {
@@ -48,7 +50,11 @@ class AudioEngine final : public SoundOutput {
     void start_sound(swf::CharacterId id, const swf::SoundInfo& info) override;
     void stop_all() override;
 
-    // Offline engines only: mixes the next frames into `interleaved` (stereo L, R).
+    // Blocks until every sound defined so far is ready to mix.
+    void wait_until_ready();
+
+    // Offline engines only: mixes the next frames into `interleaved` (stereo L, R), once every
+    // sound defined so far is ready, so that recordings do not depend on the worker's timing.
     void render(std::span<float> interleaved);
     std::vector<float> render_frames(std::size_t frames);
 
@@ -63,6 +69,8 @@ class AudioEngine final : public SoundOutput {
     // Every sound ever defined stays alive until the engine is gone: voices point into them.
     std::vector<std::unique_ptr<MixSound>> sounds_;
     std::unordered_map<swf::CharacterId, const MixSound*> by_id_;
+    // Declared after the sounds, so its worker stops before they go.
+    std::unique_ptr<SoundPreparer> preparer_;
     std::uint32_t device_ = 0;
     std::string last_error_;
 };

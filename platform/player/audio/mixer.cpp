@@ -119,6 +119,7 @@ void envelope_at(const EnvelopePoint* points, std::size_t count, std::uint64_t f
 void Mixer::mix_voice(Voice& voice, std::span<float> out) {
     const std::size_t frames = out.size() / 2;
     const MixSound& sound = *voice.sound;
+    if (!sound.ready.load(std::memory_order_acquire)) return;  // started early: wait for it
     const float* samples = sound.samples.data();
     const bool stereo = sound.channels == 2;
     std::size_t i = 0;

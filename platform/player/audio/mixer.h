@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -14,13 +15,17 @@
 
 namespace player {
 
-// A sound ready to mix: interleaved samples at the mixer's rate. The engine keeps every sound
-// alive for as long as the mixer may play it.
+// A sound to mix: interleaved samples at the mixer's rate. Its length is known from the start;
+// its samples may be filled in later, on another thread, which then sets `ready` (release). Until
+// then a voice of the sound waits at its first frame. The engine keeps every sound alive for as
+// long as the mixer may play it.
 struct MixSound {
     swf::CharacterId id = 0;
     int channels = 1;
-    std::vector<float> samples;
-    std::size_t frames() const { return samples.size() / static_cast<std::size_t>(channels); }
+    std::size_t frame_count = 0;
+    std::vector<float> samples;  // frame_count * channels, read only once `ready`
+    std::atomic<bool> ready{false};
+    std::size_t frames() const { return frame_count; }
 };
 
 struct EnvelopePoint {
