@@ -13,8 +13,10 @@
 #include <numeric>
 
 // The tap loop is built twice on x86-64, for the baseline and for AVX2 with FMA, and the loader
-// picks the one the machine runs: defining 26 note sounds goes about twice as fast with it.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// picks the one the machine runs.
+// Sanitizer builds go without: their runtime is not up yet when the loader picks.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && \
+    !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define KEYPIANO_BEST_VECTORS __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
 #define KEYPIANO_BEST_VECTORS
