@@ -140,19 +140,73 @@ void BM_KeyChangeToNewScene(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyChangeToNewScene)->Unit(benchmark::kMicrosecond);
 
+// Full frames. The renderer keeps a picture of each shape placed the same way on two frames, so
+// the first frame after loading paints every path in place (and prepares them), the second also
+// makes the pictures, and every later one copies them. "InPlace" is a later frame with no room
+// for pictures: every path painted in place with everything else prepared. CPU time counts all
+// threads of the process (Qt hands large fills to its thread pool).
+void full_frame(player::Renderer& renderer, player::Player& player, QImage& image) {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(painter, QRectF(0, 0, 655, 412), player.scene(), player.dictionary());
+}
+
+void BM_FullFrame655x412_First(benchmark::State& state) {
+    player::Player player;
+    if (!start_piano(player, state)) return;
+    QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        player::Renderer renderer;
+        full_frame(renderer, player, image);
+        state.PauseTiming();  // the renderer's caches go outside the measurement
+        renderer.clear_caches();
+        state.ResumeTiming();
+    }
+    state.SetLabel("cold: nothing prepared");
+}
+BENCHMARK(BM_FullFrame655x412_First)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_FullFrame655x412_Second(benchmark::State& state) {
+    player::Player player;
+    if (!start_piano(player, state)) return;
+    QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        player::Renderer renderer;
+        full_frame(renderer, player, image);
+        state.ResumeTiming();
+        full_frame(renderer, player, image);
+        state.PauseTiming();
+        renderer.clear_caches();
+        state.ResumeTiming();
+    }
+    state.SetLabel("making the pictures");
+}
+BENCHMARK(BM_FullFrame655x412_Second)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 void BM_FullFrame655x412(benchmark::State& state) {
     player::Player player;
     if (!start_piano(player, state)) return;
     player::Renderer renderer;
     QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(painter, QRectF(0, 0, 655, 412), player.scene(), player.dictionary());
-    }
+    for (auto _ : state) full_frame(renderer, player, image);
+    state.SetLabel("warm: pictures kept");
 }
-BENCHMARK(BM_FullFrame655x412)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullFrame655x412)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+void BM_FullFrame655x412_InPlace(benchmark::State& state) {
+    player::Player player;
+    if (!start_piano(player, state)) return;
+    player::Renderer renderer;
+    renderer.pictures().set_budget(0);
+    QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) full_frame(renderer, player, image);
+    state.SetLabel("paths prepared, no pictures");
+}
+BENCHMARK(BM_FullFrame655x412_InPlace)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// A key pressed or released and the area it changed painted again, with the renderer warm (the
+// key's two looks seen before).
 void BM_RedrawAfterOneKeyChange(benchmark::State& state) {
     player::Player player;
     if (!start_piano(player, state)) return;
@@ -188,7 +242,7 @@ void BM_RedrawAfterOneKeyChange(benchmark::State& state) {
     }
     state.counters["dirty_px"] = benchmark::Counter(area, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RedrawAfterOneKeyChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RedrawAfterOneKeyChange)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_KeyDownToNoteStarted(benchmark::State& state) {
     player::Player player;

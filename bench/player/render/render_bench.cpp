@@ -1,11 +1,14 @@
-// Drawing speed on a synthetic room (no movie file needed): a whole 655 × 412 frame, a small dirty rectangle around
-// one key, a first frame with empty caches, and hit tests of the keys.
+// Drawing speed on a synthetic room (no movie file needed): a whole 655 × 412 frame (warm, with
+// the shapes' pictures kept; with every path painted in place; the first frame with empty caches;
+// the second, which makes the pictures), a small dirty rectangle around one key, and hit tests of
+// the keys. CPU time counts every thread of the process (Qt hands large fills to its pool).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
+#include <memory>
 
 #include "piano_like_scene.h"
 #include "platform/player/render/renderer.h"
@@ -25,8 +28,22 @@ void BM_RenderFullFrame(benchmark::State& state) {
         renderer.render(painter, kWindow, movie.scene, movie.dictionary);
     }
     image.save("/tmp/bench_player_render_frame.png");
+    state.SetLabel("warm: pictures kept");
 }
-BENCHMARK(BM_RenderFullFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFullFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_RenderFullFrameInPlace(benchmark::State& state) {
+    auto movie = make_piano_like_movie();
+    player::Renderer renderer;
+    renderer.pictures().set_budget(0);
+    QImage image(kWindow.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        renderer.render(painter, kWindow, movie.scene, movie.dictionary);
+    }
+    state.SetLabel("paths prepared, no pictures");
+}
+BENCHMARK(BM_RenderFullFrameInPlace)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_RenderFirstFrameColdCaches(benchmark::State& state) {
     auto movie = make_piano_like_movie();
@@ -36,8 +53,32 @@ void BM_RenderFirstFrameColdCaches(benchmark::State& state) {
         QPainter painter(&image);
         renderer.render(painter, kWindow, movie.scene, movie.dictionary);
     }
+    state.SetLabel("cold: nothing prepared");
 }
-BENCHMARK(BM_RenderFirstFrameColdCaches)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFirstFrameColdCaches)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_RenderSecondFrame(benchmark::State& state) {
+    auto movie = make_piano_like_movie();
+    QImage image(kWindow.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto renderer = std::make_unique<player::Renderer>();
+        {
+            QPainter painter(&image);
+            renderer->render(painter, kWindow, movie.scene, movie.dictionary);
+        }
+        state.ResumeTiming();
+        {
+            QPainter painter(&image);
+            renderer->render(painter, kWindow, movie.scene, movie.dictionary);
+        }
+        state.PauseTiming();
+        renderer.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel("making the pictures");
+}
+BENCHMARK(BM_RenderSecondFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_RenderDirtyKey(benchmark::State& state) {
     auto movie = make_piano_like_movie();
@@ -56,7 +97,7 @@ void BM_RenderDirtyKey(benchmark::State& state) {
         renderer.render(painter, kWindow, movie.scene, movie.dictionary, dirty);
     }
 }
-BENCHMARK(BM_RenderDirtyKey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderDirtyKey)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_HitTestKeys(benchmark::State& state) {
     auto movie = make_piano_like_movie();

@@ -1,6 +1,7 @@
 // The scene renderer.
 #include "platform/player/render/renderer.h"
 
+#include <QPaintEngine>
 #include <QPainterPathStroker>
 #include <cmath>
 
@@ -44,6 +45,45 @@ constexpr double kHairlineUpTo = 1.5;
 // Device pixels per unit of `m` (the geometric mean of its axis scales).
 double scale_of(const QTransform& m) {
     return std::sqrt(std::abs(m.determinant()));
+}
+
+// Whether an image drawn unscaled at whole device pixels lands exactly as painting in place
+// would: a raster device at one pixel per unit, fully opaque painter, plain source-over.
+bool copies_pixels_exactly(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    return device != nullptr && painter.paintEngine() != nullptr &&
+           painter.paintEngine()->type() == QPaintEngine::Raster &&
+           device->devicePixelRatio() == 1 && painter.opacity() == 1.0 &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+// How many device pixels a shape's paint may reach past its edges' extent: strokes at their
+// width with miter joins and square caps, hairlines and antialiasing.
+int reach_beyond_edges(const ShapeGeometry& shape, const QTransform& world, double view_scale) {
+    const double axis_scale =
+        std::max(std::hypot(world.m11(), world.m12()), std::hypot(world.m21(), world.m22()));
+    double reach = 0.5;
+    for (const StyleGroup& group : shape.groups) {
+        for (const LinePath& line : group.lines) {
+            const swf::LineStyle& style = line.style;
+            const bool non_scaling = style.no_h_scale || style.no_v_scale;
+            double half = 0.5;
+            if (non_scaling) {
+                half = std::max(1.0, style.width * view_scale) / 2;
+            } else if (style.width * scale_of(world) > kHairlineUpTo) {
+                half = style.width * axis_scale / 2;
+            }
+            if (style.join == swf::JoinStyle::Miter) {
+                // A pen's own miter limit (2) applies when the style gives none.
+                half *= 2 * std::max(2.0, style.miter_limit.value());
+            } else if (style.start_cap == swf::CapStyle::Square ||
+                       style.end_cap == swf::CapStyle::Square) {
+                half *= M_SQRT2;
+            }
+            reach = std::max(reach, half);
+        }
+    }
+    return int(std::ceil(reach)) + 2;
 }
 
 // Open masks while the items are walked: a mask first gathers its shapes, then clips.
@@ -121,7 +161,7 @@ void Renderer::render_items(QPainter& painter, const QTransform& view, const Sce
                     break;
                 }
                 if (dirty && !device_rect(item, dictionary, view).intersects(*dirty)) break;
-                draw_character(painter, view, item, dictionary, visible);
+                draw_character(painter, view, item, dictionary, visible, device_area);
                 break;
         }
     }
@@ -131,10 +171,14 @@ void Renderer::render_items(QPainter& painter, const QTransform& view, const Sce
 }
 
 void Renderer::draw_character(QPainter& painter, const QTransform& view, const DrawItem& item,
-                              const Dictionary& dictionary, const QRect& visible) {
+                              const Dictionary& dictionary, const QRect& visible,
+                              const QRect& device_area) {
     const QTransform world = qt_transform(item.transform) * view;
     if (const ShapeGeometry* shape = geometry_.shape(dictionary, item.character, item.ratio)) {
-        draw_shape(painter, world, scale_of(view), *shape, item.color, dictionary, visible);
+        if (!draw_picture(painter, world, scale_of(view), *shape, item.color, dictionary,
+                          device_area)) {
+            draw_shape(painter, world, scale_of(view), *shape, item.color, dictionary, visible);
+        }
         return;
     }
     painter.setTransform(world);
@@ -238,6 +282,42 @@ void Renderer::draw_shape(QPainter& painter, const QTransform& world, double vie
     }
 }
 
+bool Renderer::draw_picture(QPainter& painter, const QTransform& world, double view_scale,
+                            const ShapeGeometry& shape, const ColorXform& xform,
+                            const Dictionary& dictionary, const QRect& device_area) {
+    if (!copies_pixels_exactly(painter) || shape.fill_bounds.empty()) return false;
+    const QRect area = world.mapRect(rect_of(shape.fill_bounds))
+                           .toAlignedRect()
+                           .marginsAdded(QMargins() + reach_beyond_edges(shape, world, view_scale))
+                           .intersected(device_area);
+    if (area.isEmpty()) return true;  // nothing of it lands on the device
+    if (std::size_t(area.width()) * std::size_t(area.height()) * 4 > pictures_.budget() / 4) {
+        return false;
+    }
+    prepared(shape);
+    const auto key = RasterCache::Key::of(shape.render_data.get(), world, xform, area);
+    bool wanted = false;
+    const QImage* picture = pictures_.find(key, shape.render_data, wanted);
+    QImage made;
+    if (picture == nullptr && wanted) {
+        made = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        made.fill(Qt::transparent);
+        QPainter into(&made);
+        into.setRenderHint(QPainter::Antialiasing, true);
+        // The same device pixel grid, moved by whole pixels: the picture holds exactly what
+        // painting in place would add.
+        draw_shape(into, world * QTransform::fromTranslate(-area.x(), -area.y()), view_scale, shape,
+                   xform, dictionary, made.rect());
+        into.end();
+        picture = pictures_.store(key, made);
+        if (picture == nullptr) picture = &made;
+    }
+    if (picture == nullptr) return false;
+    painter.setTransform(QTransform());
+    painter.drawImage(area.topLeft(), *picture);
+    return true;
+}
+
 QPainterPath Renderer::mask_area(const QTransform& view, const DrawItem& item,
                                  const Dictionary& dictionary) {
     const QTransform world = qt_transform(item.transform) * view;
@@ -263,6 +343,7 @@ QRect Renderer::device_rect(const DrawItem& item, const Dictionary& dictionary,
 }
 
 void Renderer::clear_caches() {
+    pictures_.clear();
     geometry_.clear();
     bitmaps_.clear();
     text_.clear();

@@ -2,7 +2,8 @@
 // QPainter: the stage fitted into a target rectangle keeping its aspect ratio, centred, with what
 // lies outside the stage still drawn; antialiased shapes, gradients, bitmaps, strokes, colour
 // transforms, morph shapes, masks, static texts with embedded glyphs and edit texts in a system
-// font. Paths, brushes and images are prepared once per character and kept.
+// font. Paths, brushes and images are prepared once per character and kept; a shape placed the
+// same way on several frames is painted once into a picture that later frames copy.
 #pragma once
 
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/player/render/bitmap_cache.h"
+#include "platform/player/render/raster_cache.h"
 #include "platform/player/render/text_painter.h"
 #include "platform/player/scene/dictionary.h"
 #include "platform/player/scene/geometry_cache.h"
@@ -41,6 +43,7 @@ class Renderer {
 
     GeometryCache& geometry() { return geometry_; }
     BitmapCache& bitmaps() { return bitmaps_; }
+    RasterCache& pictures() { return pictures_; }
 
     // Forgets every prepared character (after loading another movie).
     void clear_caches();
@@ -49,8 +52,15 @@ class Renderer {
     void render_items(QPainter& painter, const QTransform& view, const Scene& scene,
                       const Dictionary& dictionary, const QRect* dirty);
     // `visible`: the device pixels being painted; parts of a shape outside them are skipped.
+    // `device_area`: all pixels of the painter's device.
     void draw_character(QPainter& painter, const QTransform& view, const DrawItem& item,
-                        const Dictionary& dictionary, const QRect& visible);
+                        const Dictionary& dictionary, const QRect& visible,
+                        const QRect& device_area);
+    // Copies the shape's kept picture, making it first when the placement was seen before;
+    // false when the shape is to be painted directly instead.
+    bool draw_picture(QPainter& painter, const QTransform& world, double view_scale,
+                      const ShapeGeometry& shape, const ColorXform& xform,
+                      const Dictionary& dictionary, const QRect& device_area);
     void draw_shape(QPainter& painter, const QTransform& world, double view_scale,
                     const ShapeGeometry& shape, const ColorXform& xform,
                     const Dictionary& dictionary, const QRect& visible);
@@ -60,6 +70,7 @@ class Renderer {
 
     GeometryCache geometry_;
     BitmapCache bitmaps_;
+    RasterCache pictures_;
     TextPainter text_;
 };
 

@@ -1,0 +1,303 @@
+// Kept shape pictures: the cache's own bookkeeping, and frames drawn from kept pictures against
+// the same frames painted in place.
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "platform/player/render/raster_cache.h"
+#include "tests/platform/player/render/render_fixture.h"
+
+namespace player {
+namespace {
+
+using namespace player::testing;
+
+// ---- the cache's bookkeeping ----
+
+QImage picture_of(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    return image;
+}
+
+RasterCache::Key key_at(const void* shape, double dx) {
+    return RasterCache::Key::of(shape, QTransform::fromTranslate(dx, 0), {}, QRect(0, 0, 10, 10));
+}
+
+TEST(PictureCacheBookkeeping, AsksForAPictureFromTheSecondLookAndServesItAfterwards) {
+    RasterCache cache;
+    auto shape = std::make_shared<int>(1);
+    const auto key = key_at(shape.get(), 0.5);
+    bool wanted = true;
+    EXPECT_EQ(cache.find(key, shape, wanted), nullptr);
+    EXPECT_FALSE(wanted) << "a placement seen once is painted in place";
+    EXPECT_EQ(cache.find(key, shape, wanted), nullptr);
+    EXPECT_TRUE(wanted);
+    ASSERT_NE(cache.store(key, picture_of(10, 10)), nullptr);
+    const QImage* kept = cache.find(key, shape, wanted);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->size(), QSize(10, 10));
+    EXPECT_EQ(cache.stats().hits, 1u);
+    EXPECT_EQ(cache.stats().bytes, std::size_t(10 * 10 * 4));
+
+    // Any other placement, colour or area is another entry.
+    const RasterCache::Key others[] = {
+        key_at(shape.get(), 0.25),
+        RasterCache::Key::of(shape.get(), QTransform::fromTranslate(0.5, 0), {{1, 1, 1, 0.5f}, {}},
+                             QRect(0, 0, 10, 10)),
+        RasterCache::Key::of(shape.get(), QTransform::fromTranslate(0.5, 0), {},
+                             QRect(0, 0, 10, 9)),
+        RasterCache::Key::of(shape.get(), QTransform(2, 0, 0, 1, 0.5, 0), {}, QRect(0, 0, 10, 10)),
+    };
+    for (const auto& other : others) {
+        EXPECT_EQ(cache.find(other, shape, wanted), nullptr);
+        EXPECT_FALSE(wanted);
+    }
+}
+
+TEST(PictureCacheBookkeeping, ForgetsPicturesOfShapesThatAreGone) {
+    RasterCache cache;
+    auto shape = std::make_shared<int>(1);
+    const void* address = shape.get();
+    bool wanted = false;
+    cache.find(key_at(address, 0), shape, wanted);
+    cache.find(key_at(address, 0), shape, wanted);
+    ASSERT_NE(cache.store(key_at(address, 0), picture_of(10, 10)), nullptr);
+    shape.reset();
+    // A new shape under the same key (as if built at the old address) must not get the old
+    // picture.
+    auto successor = std::make_shared<int>(2);
+    EXPECT_EQ(cache.find(key_at(address, 0), successor, wanted), nullptr);
+    EXPECT_FALSE(wanted);
+    EXPECT_EQ(cache.stats().pictures, 0u);
+    EXPECT_EQ(cache.stats().bytes, 0u);
+}
+
+TEST(PictureCacheBookkeeping, StaysWithinItsBudgetDroppingTheLeastRecentlyUsed) {
+    RasterCache cache(4 * 1600);  // four 20 × 20 pictures
+    auto shape = std::make_shared<int>(1);
+    bool wanted = false;
+    auto keep = [&](double dx) {
+        cache.find(key_at(shape.get(), dx), shape, wanted);
+        cache.find(key_at(shape.get(), dx), shape, wanted);
+        return cache.store(key_at(shape.get(), dx), picture_of(20, 20));
+    };
+    ASSERT_NE(keep(1), nullptr);
+    ASSERT_NE(keep(2), nullptr);
+    ASSERT_NE(keep(3), nullptr);
+    ASSERT_NE(keep(4), nullptr);
+    EXPECT_NE(cache.find(key_at(shape.get(), 1), shape, wanted), nullptr);  // 1 is now recent
+    ASSERT_NE(keep(6), nullptr);
+    EXPECT_LE(cache.stats().bytes, cache.budget());
+    EXPECT_EQ(cache.find(key_at(shape.get(), 2), shape, wanted), nullptr) << "2 was least recent";
+    EXPECT_NE(cache.find(key_at(shape.get(), 1), shape, wanted), nullptr);
+    EXPECT_NE(cache.find(key_at(shape.get(), 6), shape, wanted), nullptr);
+
+    // A picture larger than a quarter of the budget is not kept.
+    cache.find(key_at(shape.get(), 5), shape, wanted);
+    cache.find(key_at(shape.get(), 5), shape, wanted);
+    EXPECT_EQ(cache.store(key_at(shape.get(), 5), picture_of(21, 20)), nullptr);
+
+    cache.set_budget(1600);
+    EXPECT_LE(cache.stats().bytes, 1600u);
+    cache.clear();
+    EXPECT_EQ(cache.stats().entries, 0u);
+    EXPECT_EQ(cache.stats().bytes, 0u);
+}
+
+// ---- frames from kept pictures ----
+
+// The largest channel difference between two images of one size, with where it is.
+struct Difference {
+    int amount = 0;
+    QPoint at;
+};
+Difference difference(const QImage& a, const QImage& b) {
+    Difference worst;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d =
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            if (d > worst.amount) worst = {d, QPoint(x, y)};
+        }
+    }
+    return worst;
+}
+
+// Blending a picture onto the frame rounds differently from blending each path in place.
+constexpr int kRoundingNoise = 3;
+
+const swf::Rgba kRedRgba{255, 0, 0, 255}, kBlueRgba{0, 0, 255, 255};
+
+// A sharp V: a wide mitred stroke's tip reaches far beyond the points themselves.
+swf::DefineShape mitred_v(swf::CharacterId id) {
+    swf::LineStyle style = line_style(8, {0, 0, 0, 255});
+    style.join = swf::JoinStyle::Miter;
+    style.miter_limit = swf::Fixed8::from(10);
+    return shape_tag(id, {}, {style}, Records().move(30, 90, 0, 0, 1).line(50, 30).line(70, 90));
+}
+
+swf::DefineShape square_capped_line(swf::CharacterId id) {
+    swf::LineStyle style = line_style(10, {0, 128, 0, 255});
+    style.start_cap = style.end_cap = swf::CapStyle::Square;
+    return shape_tag(id, {}, {style}, Records().move(20, 50, 0, 0, 1).line(80, 50));
+}
+
+// A stroke that keeps its width while its shape is shrunk.
+swf::DefineShape non_scaling_ring(swf::CharacterId id) {
+    swf::LineStyle style = line_style(6, {0, 0, 255, 255});
+    style.no_h_scale = style.no_v_scale = true;
+    return shape_tag(id, {}, {style}, Records().rect(0, 0, 40, 40, 0, 0, 1));
+}
+
+swf::DefineShape gradient_disc(swf::CharacterId id) {
+    swf::FillStyle fill;
+    fill.kind = swf::FillKind::RadialGradient;
+    fill.gradient.matrix = swf::Matrix::scaled(40 * 20 / 32768.0, 40 * 20 / 32768.0,
+                                               swf::twips_from_px(50), swf::twips_from_px(50));
+    fill.gradient.stops = {{0, {255, 255, 0, 255}}, {255, {0, 0, 255, 128}}};
+    Records r;
+    r.move(90, 50, 0, 1, 1)
+        .curve(90, 90, 50, 90)
+        .curve(10, 90, 10, 50)
+        .curve(10, 10, 50, 10)
+        .curve(90, 10, 90, 50);
+    return shape_tag(id, {fill}, {line_style(0.5, {0, 0, 0, 255})}, r);
+}
+
+swf::DefineShape rect_shape(swf::CharacterId id, double x0, double y0, double x1, double y1,
+                            swf::Rgba color) {
+    return shape_tag(id, {swf::FillStyle::solid(color)}, {},
+                     Records().rect(x0, y0, x1, y1, 0, 1, 0));
+}
+
+Dictionary sample_characters() {
+    Dictionary d;
+    d.add(1, tag(mitred_v(1)));
+    d.add(2, tag(square_capped_line(2)));
+    d.add(3, tag(non_scaling_ring(3)));
+    d.add(4, tag(gradient_disc(4)));
+    d.add(5, tag(rect_shape(5, 0, 0, 100, 100, kRedRgba)));
+    d.add(6, tag(rect_shape(6, 20, 20, 60, 60, kBlueRgba)));
+    return d;
+}
+
+Affine rotated(double degrees, double tx_px, double ty_px, double scale = 1) {
+    const double r = degrees * M_PI / 180;
+    return {scale * std::cos(r), scale * std::sin(r), -scale * std::sin(r),
+            scale * std::cos(r), tx_px * 20,          ty_px * 20};
+}
+
+TEST(PicturesInFrames, LookLikePaintingInPlace) {
+    const Dictionary d = sample_characters();
+    using K = DrawItem::Kind;
+    const ColorXform half_green{{0.5f, 1, 0.5f, 0.6f}, {0, 60, 0, 0}};
+    struct Case {
+        const char* name;
+        std::vector<DrawItem> items;
+    } cases[] = {
+        {"mitred tip", {item(1)}},
+        {"square caps", {item(2, rotated(30, 0.3, 0.7))}},
+        {"non-scaling stroke of a shrunk shape", {item(3, Affine{0.25, 0, 0, 0.25, 600, 600})}},
+        {"gradient, hairline and a colour transform",
+         {item(4, rotated(10, 3.4, -2.6), half_green)}},
+        {"partly off the device", {item(5, Affine{1, 0, 0, 1, -1010, 430}), item(6)}},
+        {"overlapping shapes",
+         {item(5, Affine{1, 0, 0, 1, 0, 0}, half_green), item(6, rotated(15, 10.5, 0.25)),
+          item(4)}},
+        // (Hairlines are left out: in place, a hairline under a mask takes another rasterizer
+        // whose edge pixels differ by more than rounding from the same hairline unmasked.)
+        {"masked",
+         {marker(K::BeginMask), item(6, rotated(20, 5, 5)), marker(K::EndMaskShape), item(5),
+          item(2, rotated(-10, 3.5, 8.25), half_green), marker(K::EndMask)}},
+    };
+    for (const Case& c : cases) {
+        const Scene scene = scene_of(100, 100, c.items);
+        Renderer in_place;
+        const QImage expected = render(in_place, scene, d);
+        Renderer r;
+        QImage frame;
+        for (int i = 0; i < 3; ++i) frame = render(r, scene, d);
+        EXPECT_GT(r.pictures().stats().hits, 0u) << c.name << ": no picture was used";
+        const Difference diff = difference(frame, expected);
+        EXPECT_LE(diff.amount, kRoundingNoise)
+            << c.name << " at " << diff.at.x() << "," << diff.at.y();
+    }
+}
+
+TEST(PicturesInFrames, FollowChangesOfPlacementColourRatioAndDefinition) {
+    swf::DefineMorphShape bar;
+    bar.id = 7;
+    swf::MorphFillStyle fill;
+    fill.start_color = {255, 0, 0, 255};
+    fill.end_color = {0, 0, 255, 255};
+    bar.fills = {fill};
+    bar.lines = {swf::MorphLineStyle{20, 20, {0, 0, 0, 255}, {0, 0, 0, 255}}};
+    bar.start_edges = Records().rect(10, 40, 20, 60, 0, 1, 1).done();
+    bar.end_edges = Records().rect(10, 40, 90, 60).done();
+
+    const DrawItem base = item(6, Affine{1, 0, 0, 1, 100, 100});
+    struct Case {
+        const char* name;
+        DrawItem before, after;
+        std::function<void(Dictionary&)> change = nullptr;  // applied between the two
+    } cases[] = {
+        {"moved by a fraction of a pixel", base, item(6, Affine{1, 0, 0, 1, 107, 100})},
+        {"moved by whole pixels", base, item(6, Affine{1, 0, 0, 1, 300, 200})},
+        {"scaled", base, item(6, Affine{1.5, 0, 0, 1.5, 100, 100})},
+        {"recoloured", base, item(6, base.transform, ColorXform{{1, 1, 1, 1}, {0, 200, -255, 0}})},
+        {"faded", base, item(6, base.transform, ColorXform{{1, 1, 1, 0.3f}, {}})},
+        {"morphed further", item(7, {}, {}, 0), item(7, {}, {}, 40000)},
+        {"redefined", base, base,
+         [](Dictionary& d) {
+             d.add(6, tag(rect_shape(6, 50, 10, 90, 90, {0, 200, 0, 255})));
+         }},
+    };
+    for (const Case& c : cases) {
+        Dictionary d = sample_characters();
+        d.add(7, tag(bar));
+        Renderer r;
+        for (int i = 0; i < 3; ++i) render(r, scene_of(100, 100, {item(5), c.before}), d);
+        ASSERT_GT(r.pictures().stats().hits, 0u) << c.name;
+        if (c.change) c.change(d);
+        const Scene after = scene_of(100, 100, {item(5), c.after});
+        Renderer in_place;
+        const QImage expected = render(in_place, after, d);
+        for (int i = 0; i < 3; ++i) {
+            const Difference diff = difference(render(r, after, d), expected);
+            EXPECT_LE(diff.amount, kRoundingNoise)
+                << c.name << ", frame " << i << " at " << diff.at.x() << "," << diff.at.y();
+        }
+    }
+}
+
+TEST(PicturesInFrames, DirtyRedrawsAndTightBudgetsKeepThePicture) {
+    const Dictionary d = sample_characters();
+    const Scene idle = scene_of(100, 100, {item(5), item(4), item(6)});
+    const Scene pressed =
+        scene_of(100, 100, {item(5), item(4), item(6, {}, ColorXform{{0.5f, 0.5f, 0.5f, 1}, {}})});
+    Renderer in_place;
+    const QImage expected = render(in_place, pressed, d);
+
+    // A budget that holds the small pictures only: the full-size background is painted in place.
+    for (std::size_t budget : {RasterCache::kDefaultBudget, std::size_t(24000), std::size_t(0)}) {
+        Renderer r;
+        r.pictures().set_budget(budget);
+        QImage frame;
+        for (int i = 0; i < 3; ++i) frame = render(r, idle, d);
+        const QRect dirty = r.device_rect(pressed.items[2], d, QTransform::fromScale(0.05, 0.05));
+        for (int i = 0; i < 3; ++i) {
+            QPainter painter(&frame);
+            r.render(painter, QRectF(0, 0, 100, 100), pressed, d, dirty);
+        }
+        EXPECT_LE(r.pictures().stats().bytes, budget);
+        const Difference diff = difference(frame, expected);
+        EXPECT_LE(diff.amount, kRoundingNoise)
+            << "budget " << budget << " at " << diff.at.x() << "," << diff.at.y();
+    }
+}
+
+}  // namespace
+}  // namespace player
