@@ -140,11 +140,12 @@ void BM_KeyChangeToNewScene(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyChangeToNewScene)->Unit(benchmark::kMicrosecond);
 
-// Full frames. The renderer keeps a picture of each shape placed the same way on two frames, so
-// the first frame after loading paints every path in place (and prepares them), the second also
-// makes the pictures, and every later one copies them. "InPlace" is a later frame with no room
-// for pictures: every path painted in place with everything else prepared. CPU time counts all
-// threads of the process (Qt hands large fills to its thread pool).
+// Full frames. The renderer paints each shape into a picture of its own and keeps it while the
+// shape's placement and colour stay the same: the first frame after loading prepares every path
+// and paints every picture; "NewPictures" paints every picture again with the paths prepared (as
+// after a change of window size); the plain one is every later frame, copying kept pictures;
+// "InPlace" leaves no room for pictures, so every path is painted onto the frame. CPU time counts
+// all threads of the process (Qt hands large fills to its thread pool).
 void full_frame(player::Renderer& renderer, player::Player& player, QImage& image) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -166,23 +167,20 @@ void BM_FullFrame655x412_First(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFrame655x412_First)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-void BM_FullFrame655x412_Second(benchmark::State& state) {
+void BM_FullFrame655x412_NewPictures(benchmark::State& state) {
     player::Player player;
     if (!start_piano(player, state)) return;
+    player::Renderer renderer;
     QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         state.PauseTiming();
-        player::Renderer renderer;
-        full_frame(renderer, player, image);
+        renderer.pictures().clear();
         state.ResumeTiming();
         full_frame(renderer, player, image);
-        state.PauseTiming();
-        renderer.clear_caches();
-        state.ResumeTiming();
     }
-    state.SetLabel("making the pictures");
+    state.SetLabel("paths prepared, every picture made anew");
 }
-BENCHMARK(BM_FullFrame655x412_Second)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_FullFrame655x412_NewPictures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_FullFrame655x412(benchmark::State& state) {
     player::Player player;

@@ -1,14 +1,14 @@
 // Drawing speed on a synthetic room (no movie file needed): a whole 655 × 412 frame (warm, with
 // the shapes' pictures kept; with every path painted in place; the first frame with empty caches;
-// the second, which makes the pictures), a small dirty rectangle around one key, and hit tests of
-// the keys. CPU time counts every thread of the process (Qt hands large fills to its pool).
+// every picture painted anew with the paths prepared), a small dirty rectangle around one key, and
+// hit tests of the keys. CPU time counts every thread of the process (Qt hands large fills to its
+// thread pool).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
-#include <memory>
 
 #include "piano_like_scene.h"
 #include "platform/player/render/renderer.h"
@@ -57,28 +57,20 @@ void BM_RenderFirstFrameColdCaches(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFirstFrameColdCaches)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-void BM_RenderSecondFrame(benchmark::State& state) {
+void BM_RenderFullFrameNewPictures(benchmark::State& state) {
     auto movie = make_piano_like_movie();
+    player::Renderer renderer;
     QImage image(kWindow.size().toSize(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         state.PauseTiming();
-        auto renderer = std::make_unique<player::Renderer>();
-        {
-            QPainter painter(&image);
-            renderer->render(painter, kWindow, movie.scene, movie.dictionary);
-        }
+        renderer.pictures().clear();
         state.ResumeTiming();
-        {
-            QPainter painter(&image);
-            renderer->render(painter, kWindow, movie.scene, movie.dictionary);
-        }
-        state.PauseTiming();
-        renderer.reset();
-        state.ResumeTiming();
+        QPainter painter(&image);
+        renderer.render(painter, kWindow, movie.scene, movie.dictionary);
     }
-    state.SetLabel("making the pictures");
+    state.SetLabel("paths prepared, every picture made anew");
 }
-BENCHMARK(BM_RenderSecondFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_RenderFullFrameNewPictures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_RenderDirtyKey(benchmark::State& state) {
     auto movie = make_piano_like_movie();

@@ -38,74 +38,52 @@ std::size_t RasterCache::KeyHash::operator()(const Key& key) const {
         h, std::uint64_t(std::uint32_t(key.area.width())) << 32 | std::uint32_t(key.area.height()));
 }
 
-const QImage* RasterCache::find(const Key& key, const std::shared_ptr<void>& owner, bool& wanted) {
-    wanted = false;
-    auto found = index_.find(key);
-    // An entry whose shape has gone describes another shape that happens to share its address.
-    if (found != index_.end() && found->second->owner.lock() != owner) {
+QImage RasterCache::find(const Key& key, const std::shared_ptr<void>& owner) {
+    const auto found = index_.find(key);
+    if (found == index_.end()) return {};
+    // A picture whose shape has gone shows another shape that happens to share its address.
+    if (found->second->owner.lock() != owner) {
         erase(found->second);
-        found = index_.end();
-    }
-    if (found == index_.end()) {
-        order_.push_front({key, owner, {}});
-        index_.emplace(key, order_.begin());
-        stats_.entries = index_.size();
-        trim();
-        return nullptr;
+        return {};
     }
     order_.splice(order_.begin(), order_, found->second);
-    if (found->second->picture.isNull()) {
-        wanted = true;
-        return nullptr;
-    }
     ++stats_.hits;
-    return &found->second->picture;
+    return found->second->picture;
 }
 
-const QImage* RasterCache::store(const Key& key, QImage picture) {
-    auto found = index_.find(key);
-    if (found == index_.end() || picture.isNull()) return nullptr;
-    const std::size_t size = bytes_of(picture);
-    if (size > budget_ / 4) return nullptr;
-    Entry& entry = *found->second;
-    if (!entry.picture.isNull()) {
-        stats_.bytes -= bytes_of(entry.picture);
-        --stats_.pictures;
-    }
-    entry.picture = std::move(picture);
-    stats_.bytes += size;
+bool RasterCache::fits(const QRect& area) const {
+    return !area.isEmpty() &&
+           std::size_t(area.width()) * std::size_t(area.height()) * 4 <= budget_ / 4;
+}
+
+void RasterCache::store(const Key& key, const std::shared_ptr<void>& owner, QImage picture) {
+    if (picture.isNull() || bytes_of(picture) > budget_ / 4) return;
+    const auto found = index_.find(key);
+    if (found != index_.end()) erase(found->second);
+    stats_.bytes += bytes_of(picture);
     ++stats_.pictures;
     ++stats_.made;
-    order_.splice(order_.begin(), order_, found->second);
+    order_.push_front({key, owner, std::move(picture)});
+    index_.emplace(key, order_.begin());
     trim();
-    // The new picture is the most recent; trimming only drops it when it cannot fit at all.
-    found = index_.find(key);
-    return found == index_.end() || found->second->picture.isNull() ? nullptr
-                                                                    : &found->second->picture;
 }
 
 void RasterCache::erase(Order::iterator it) {
-    if (!it->picture.isNull()) {
-        stats_.bytes -= bytes_of(it->picture);
-        --stats_.pictures;
-    }
+    stats_.bytes -= bytes_of(it->picture);
+    --stats_.pictures;
     index_.erase(it->key);
     order_.erase(it);
-    stats_.entries = index_.size();
 }
 
 void RasterCache::trim() {
+    if (stats_.bytes <= budget_) return;
     // Pictures of shapes that no longer exist first, then the least recently used.
-    if (stats_.bytes > budget_ || index_.size() > kMaxEntries) {
-        for (auto it = order_.begin(); it != order_.end();) {
-            auto next = std::next(it);
-            if (it->owner.expired()) erase(it);
-            it = next;
-        }
+    for (auto it = order_.begin(); it != order_.end();) {
+        const auto next = std::next(it);
+        if (it->owner.expired()) erase(it);
+        it = next;
     }
-    while (!order_.empty() && (stats_.bytes > budget_ || index_.size() > kMaxEntries)) {
-        erase(std::prev(order_.end()));
-    }
+    while (!order_.empty() && stats_.bytes > budget_) erase(std::prev(order_.end()));
 }
 
 void RasterCache::set_budget(std::size_t bytes) {

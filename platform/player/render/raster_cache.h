@@ -1,7 +1,6 @@
 // Pictures of shapes as painted at one device transform and colour transform, kept so that a
-// later frame copies the pixels instead of filling every path again. A picture is made only for
-// a placement seen on an earlier frame, so a shape that moves every frame never pays for one.
-// Bounded in bytes and in entries; the least recently used go first.
+// later frame copies the pixels instead of filling every path again. Bounded in bytes; the least
+// recently used go first.
 #pragma once
 
 #include <QImage>
@@ -34,24 +33,25 @@ class RasterCache {
     };
 
     struct Stats {
-        std::size_t hits = 0;      // pictures copied
-        std::size_t made = 0;      // pictures painted
-        std::size_t entries = 0;   // placements known, with or without a picture
-        std::size_t pictures = 0;  // placements with a picture
-        std::size_t bytes = 0;     // held by pictures
+        std::size_t hits = 0;      // pictures found
+        std::size_t made = 0;      // pictures stored
+        std::size_t pictures = 0;  // pictures kept
+        std::size_t bytes = 0;     // held by them
     };
 
     explicit RasterCache(std::size_t byte_budget = kDefaultBudget) : budget_(byte_budget) {}
 
-    // The picture for `key`, or nullptr. A first look records the placement and answers
-    // nullptr; the caller then paints directly. From the second look on, the caller is asked
-    // (`wanted`) to make the picture when none is kept yet. `owner` is the prepared shape's
-    // shared state; entries whose owner has gone are dropped.
-    const QImage* find(const Key& key, const std::shared_ptr<void>& owner, bool& wanted);
+    // The picture kept for `key`, or a null image. `owner` is the prepared shape's shared state:
+    // a picture made for a shape that has gone is dropped, never served to another shape that
+    // was built at the same address.
+    QImage find(const Key& key, const std::shared_ptr<void>& owner);
 
-    // Keeps `picture` for `key` (found before) unless it alone exceeds a quarter of the budget;
-    // drops the least recently used pictures while over budget.
-    const QImage* store(const Key& key, QImage picture);
+    // Whether a picture of `area` may be kept: no more than a quarter of the budget.
+    bool fits(const QRect& area) const;
+
+    // Keeps `picture` for `key` unless it does not fit; drops the least recently used pictures
+    // while over budget.
+    void store(const Key& key, const std::shared_ptr<void>& owner, QImage picture);
 
     void set_budget(std::size_t bytes);
     std::size_t budget() const { return budget_; }
@@ -59,7 +59,6 @@ class RasterCache {
     void clear();
 
     static constexpr std::size_t kDefaultBudget = std::size_t(64) << 20;
-    static constexpr std::size_t kMaxEntries = 4096;
 
   private:
     struct KeyHash {
@@ -68,7 +67,7 @@ class RasterCache {
     struct Entry {
         Key key;
         std::weak_ptr<void> owner;
-        QImage picture;  // null until made
+        QImage picture;
     };
     using Order = std::list<Entry>;  // most recently used first
 

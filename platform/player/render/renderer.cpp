@@ -8,6 +8,7 @@
 #include "platform/player/render/brushes.h"
 #include "platform/player/render/color.h"
 #include "platform/player/render/prepared_shape.h"
+#include "platform/player/render/serial_painting.h"
 
 namespace player {
 namespace {
@@ -133,8 +134,13 @@ void Renderer::render_items(QPainter& painter, const QTransform& view, const Sce
         painter.device() ? QRect(0, 0, painter.device()->width(), painter.device()->height())
                          : QRect(-(1 << 20), -(1 << 20), 1 << 21, 1 << 21);
     const QRect visible = dirty ? dirty->intersected(device_area) : device_area;
+    std::vector<Placed> placed;
+    if (copies_pixels_exactly(painter)) {
+        placed = place_pictures(view, scene, dictionary, dirty, device_area);
+    }
     std::vector<MaskLevel> masks;
-    for (const DrawItem& item : scene.items) {
+    for (std::size_t i = 0; i < scene.items.size(); ++i) {
+        const DrawItem& item = scene.items[i];
         switch (item.kind) {
             case DrawItem::Kind::BeginMask:
                 masks.push_back({});
@@ -161,7 +167,14 @@ void Renderer::render_items(QPainter& painter, const QTransform& view, const Sce
                     break;
                 }
                 if (dirty && !device_rect(item, dictionary, view).intersects(*dirty)) break;
-                draw_character(painter, view, item, dictionary, visible, device_area);
+                if (!placed.empty() && placed[i].from_picture) {
+                    if (!placed[i].picture.isNull()) {
+                        painter.setTransform(QTransform());
+                        painter.drawImage(placed[i].area.topLeft(), placed[i].picture);
+                    }
+                    break;
+                }
+                draw_character(painter, view, item, dictionary, visible);
                 break;
         }
     }
@@ -171,14 +184,10 @@ void Renderer::render_items(QPainter& painter, const QTransform& view, const Sce
 }
 
 void Renderer::draw_character(QPainter& painter, const QTransform& view, const DrawItem& item,
-                              const Dictionary& dictionary, const QRect& visible,
-                              const QRect& device_area) {
+                              const Dictionary& dictionary, const QRect& visible) {
     const QTransform world = qt_transform(item.transform) * view;
     if (const ShapeGeometry* shape = geometry_.shape(dictionary, item.character, item.ratio)) {
-        if (!draw_picture(painter, world, scale_of(view), *shape, item.color, dictionary,
-                          device_area)) {
-            draw_shape(painter, world, scale_of(view), *shape, item.color, dictionary, visible);
-        }
+        draw_shape(painter, world, scale_of(view), *shape, item.color, dictionary, visible);
         return;
     }
     painter.setTransform(world);
@@ -187,6 +196,76 @@ void Renderer::draw_character(QPainter& painter, const QTransform& view, const D
     } else if (dictionary.find_as<swf::DefineEditText>(item.character)) {
         text_.draw_edit(painter, dictionary, item.character, item.text, item.color);
     }
+}
+
+std::vector<Renderer::Placed> Renderer::place_pictures(const QTransform& view, const Scene& scene,
+                                                       const Dictionary& dictionary,
+                                                       const QRect* dirty,
+                                                       const QRect& device_area) {
+    struct ToMake {
+        std::size_t item;
+        const ShapeGeometry* shape;
+        QTransform world;
+        RasterCache::Key key;
+    };
+    std::vector<Placed> placed(scene.items.size());
+    std::vector<ToMake> to_make;
+    const double view_scale = scale_of(view);
+    std::vector<bool> gathering;  // per open mask: still collecting its shapes
+    for (std::size_t i = 0; i < scene.items.size(); ++i) {
+        const DrawItem& item = scene.items[i];
+        switch (item.kind) {
+            case DrawItem::Kind::BeginMask:
+                gathering.push_back(true);
+                continue;
+            case DrawItem::Kind::EndMaskShape:
+                if (!gathering.empty()) gathering.back() = false;
+                continue;
+            case DrawItem::Kind::EndMask:
+                if (!gathering.empty()) gathering.pop_back();
+                continue;
+            case DrawItem::Kind::Character:
+                break;
+        }
+        if (!gathering.empty() && gathering.back()) continue;  // a mask's shape, never painted
+        if (dirty && !device_rect(item, dictionary, view).intersects(*dirty)) continue;
+        const ShapeGeometry* shape = geometry_.shape(dictionary, item.character, item.ratio);
+        if (shape == nullptr || shape->fill_bounds.empty()) continue;
+        const QTransform world = qt_transform(item.transform) * view;
+        const QRect area =
+            world.mapRect(rect_of(shape->fill_bounds))
+                .toAlignedRect()
+                .marginsAdded(QMargins() + reach_beyond_edges(*shape, world, view_scale))
+                .intersected(device_area);
+        if (area.isEmpty()) {
+            placed[i].from_picture = true;  // nothing of it lands on the device
+            continue;
+        }
+        if (!pictures_.fits(area)) continue;
+        prepared(*shape);
+        const auto key = RasterCache::Key::of(shape->render_data.get(), world, item.color, area);
+        placed[i] = {true, area, pictures_.find(key, shape->render_data)};
+        if (placed[i].picture.isNull()) to_make.push_back({i, shape, world, key});
+    }
+    if (to_make.empty()) return placed;
+    paint_serially([&] {
+        for (const ToMake& job : to_make) {
+            Placed& out = placed[job.item];
+            out.picture = QImage(out.area.size(), QImage::Format_ARGB32_Premultiplied);
+            out.picture.fill(Qt::transparent);
+            QPainter into(&out.picture);
+            into.setRenderHint(QPainter::Antialiasing, true);
+            // The device's pixel grid moved by whole pixels: the picture holds exactly what
+            // painting in place would add.
+            draw_shape(into, job.world * QTransform::fromTranslate(-out.area.x(), -out.area.y()),
+                       view_scale, *job.shape, scene.items[job.item].color, dictionary,
+                       out.picture.rect());
+        }
+    });
+    for (const ToMake& job : to_make) {
+        pictures_.store(job.key, job.shape->render_data, placed[job.item].picture);
+    }
+    return placed;
 }
 
 void Renderer::draw_shape(QPainter& painter, const QTransform& world, double view_scale,
@@ -280,42 +359,6 @@ void Renderer::draw_shape(QPainter& painter, const QTransform& world, double vie
             }
         }
     }
-}
-
-bool Renderer::draw_picture(QPainter& painter, const QTransform& world, double view_scale,
-                            const ShapeGeometry& shape, const ColorXform& xform,
-                            const Dictionary& dictionary, const QRect& device_area) {
-    if (!copies_pixels_exactly(painter) || shape.fill_bounds.empty()) return false;
-    const QRect area = world.mapRect(rect_of(shape.fill_bounds))
-                           .toAlignedRect()
-                           .marginsAdded(QMargins() + reach_beyond_edges(shape, world, view_scale))
-                           .intersected(device_area);
-    if (area.isEmpty()) return true;  // nothing of it lands on the device
-    if (std::size_t(area.width()) * std::size_t(area.height()) * 4 > pictures_.budget() / 4) {
-        return false;
-    }
-    prepared(shape);
-    const auto key = RasterCache::Key::of(shape.render_data.get(), world, xform, area);
-    bool wanted = false;
-    const QImage* picture = pictures_.find(key, shape.render_data, wanted);
-    QImage made;
-    if (picture == nullptr && wanted) {
-        made = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-        made.fill(Qt::transparent);
-        QPainter into(&made);
-        into.setRenderHint(QPainter::Antialiasing, true);
-        // The same device pixel grid, moved by whole pixels: the picture holds exactly what
-        // painting in place would add.
-        draw_shape(into, world * QTransform::fromTranslate(-area.x(), -area.y()), view_scale, shape,
-                   xform, dictionary, made.rect());
-        into.end();
-        picture = pictures_.store(key, made);
-        if (picture == nullptr) picture = &made;
-    }
-    if (picture == nullptr) return false;
-    painter.setTransform(QTransform());
-    painter.drawImage(area.topLeft(), *picture);
-    return true;
 }
 
 QPainterPath Renderer::mask_area(const QTransform& view, const DrawItem& item,

@@ -2,8 +2,9 @@
 // QPainter: the stage fitted into a target rectangle keeping its aspect ratio, centred, with what
 // lies outside the stage still drawn; antialiased shapes, gradients, bitmaps, strokes, colour
 // transforms, morph shapes, masks, static texts with embedded glyphs and edit texts in a system
-// font. Paths, brushes and images are prepared once per character and kept; a shape placed the
-// same way on several frames is painted once into a picture that later frames copy.
+// font. Paths, brushes and images are prepared once per character and kept. On a raster device,
+// each shape is painted into a picture of its own, kept for as long as its placement and colour
+// stay the same, and copied onto the device.
 #pragma once
 
 #include <QPainter>
@@ -52,18 +53,24 @@ class Renderer {
     void render_items(QPainter& painter, const QTransform& view, const Scene& scene,
                       const Dictionary& dictionary, const QRect* dirty);
     // `visible`: the device pixels being painted; parts of a shape outside them are skipped.
-    // `device_area`: all pixels of the painter's device.
     void draw_character(QPainter& painter, const QTransform& view, const DrawItem& item,
-                        const Dictionary& dictionary, const QRect& visible,
-                        const QRect& device_area);
-    // Copies the shape's kept picture, making it first when the placement was seen before;
-    // false when the shape is to be painted directly instead.
-    bool draw_picture(QPainter& painter, const QTransform& world, double view_scale,
-                      const ShapeGeometry& shape, const ColorXform& xform,
-                      const Dictionary& dictionary, const QRect& device_area);
+                        const Dictionary& dictionary, const QRect& visible);
     void draw_shape(QPainter& painter, const QTransform& world, double view_scale,
                     const ShapeGeometry& shape, const ColorXform& xform,
                     const Dictionary& dictionary, const QRect& visible);
+
+    // A shape item drawn from a picture: where the picture goes on the device (empty when
+    // nothing of the shape lands there) and the picture itself.
+    struct Placed {
+        bool from_picture = false;
+        QRect area;
+        QImage picture;
+    };
+    // For every item of `scene` that is painted: its picture, made now when none is kept;
+    // items that are not shapes, or whose picture would not fit, are left to paint in place.
+    std::vector<Placed> place_pictures(const QTransform& view, const Scene& scene,
+                                       const Dictionary& dictionary, const QRect* dirty,
+                                       const QRect& device_area);
     // The area the item covers, in device coordinates, for use as a mask.
     QPainterPath mask_area(const QTransform& view, const DrawItem& item,
                            const Dictionary& dictionary);

@@ -24,51 +24,43 @@ RasterCache::Key key_at(const void* shape, double dx) {
     return RasterCache::Key::of(shape, QTransform::fromTranslate(dx, 0), {}, QRect(0, 0, 10, 10));
 }
 
-TEST(PictureCacheBookkeeping, AsksForAPictureFromTheSecondLookAndServesItAfterwards) {
+TEST(PictureCacheBookkeeping, ServesAPictureOnlyForItsExactKey) {
     RasterCache cache;
     auto shape = std::make_shared<int>(1);
     const auto key = key_at(shape.get(), 0.5);
-    bool wanted = true;
-    EXPECT_EQ(cache.find(key, shape, wanted), nullptr);
-    EXPECT_FALSE(wanted) << "a placement seen once is painted in place";
-    EXPECT_EQ(cache.find(key, shape, wanted), nullptr);
-    EXPECT_TRUE(wanted);
-    ASSERT_NE(cache.store(key, picture_of(10, 10)), nullptr);
-    const QImage* kept = cache.find(key, shape, wanted);
-    ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept->size(), QSize(10, 10));
+    EXPECT_TRUE(cache.find(key, shape).isNull());
+    cache.store(key, shape, picture_of(10, 10));
+    EXPECT_EQ(cache.find(key, shape).size(), QSize(10, 10));
     EXPECT_EQ(cache.stats().hits, 1u);
     EXPECT_EQ(cache.stats().bytes, std::size_t(10 * 10 * 4));
 
-    // Any other placement, colour or area is another entry.
+    // Any other placement, colour or area is another picture.
     const RasterCache::Key others[] = {
         key_at(shape.get(), 0.25),
         RasterCache::Key::of(shape.get(), QTransform::fromTranslate(0.5, 0), {{1, 1, 1, 0.5f}, {}},
                              QRect(0, 0, 10, 10)),
+        RasterCache::Key::of(shape.get(), QTransform::fromTranslate(0.5, 0),
+                             {{1, 1, 1, 1}, {0, 1, 0, 0}}, QRect(0, 0, 10, 10)),
         RasterCache::Key::of(shape.get(), QTransform::fromTranslate(0.5, 0), {},
                              QRect(0, 0, 10, 9)),
         RasterCache::Key::of(shape.get(), QTransform(2, 0, 0, 1, 0.5, 0), {}, QRect(0, 0, 10, 10)),
+        RasterCache::Key::of(shape.get(), QTransform(1, 0.1, 0, 1, 0.5, 0), {},
+                             QRect(0, 0, 10, 10)),
     };
-    for (const auto& other : others) {
-        EXPECT_EQ(cache.find(other, shape, wanted), nullptr);
-        EXPECT_FALSE(wanted);
-    }
+    for (const auto& other : others) EXPECT_TRUE(cache.find(other, shape).isNull());
 }
 
 TEST(PictureCacheBookkeeping, ForgetsPicturesOfShapesThatAreGone) {
     RasterCache cache;
     auto shape = std::make_shared<int>(1);
     const void* address = shape.get();
-    bool wanted = false;
-    cache.find(key_at(address, 0), shape, wanted);
-    cache.find(key_at(address, 0), shape, wanted);
-    ASSERT_NE(cache.store(key_at(address, 0), picture_of(10, 10)), nullptr);
+    cache.store(key_at(address, 0), shape, picture_of(10, 10));
+    ASSERT_FALSE(cache.find(key_at(address, 0), shape).isNull());
     shape.reset();
     // A new shape under the same key (as if built at the old address) must not get the old
     // picture.
     auto successor = std::make_shared<int>(2);
-    EXPECT_EQ(cache.find(key_at(address, 0), successor, wanted), nullptr);
-    EXPECT_FALSE(wanted);
+    EXPECT_TRUE(cache.find(key_at(address, 0), successor).isNull());
     EXPECT_EQ(cache.stats().pictures, 0u);
     EXPECT_EQ(cache.stats().bytes, 0u);
 }
@@ -76,32 +68,25 @@ TEST(PictureCacheBookkeeping, ForgetsPicturesOfShapesThatAreGone) {
 TEST(PictureCacheBookkeeping, StaysWithinItsBudgetDroppingTheLeastRecentlyUsed) {
     RasterCache cache(4 * 1600);  // four 20 × 20 pictures
     auto shape = std::make_shared<int>(1);
-    bool wanted = false;
-    auto keep = [&](double dx) {
-        cache.find(key_at(shape.get(), dx), shape, wanted);
-        cache.find(key_at(shape.get(), dx), shape, wanted);
-        return cache.store(key_at(shape.get(), dx), picture_of(20, 20));
-    };
-    ASSERT_NE(keep(1), nullptr);
-    ASSERT_NE(keep(2), nullptr);
-    ASSERT_NE(keep(3), nullptr);
-    ASSERT_NE(keep(4), nullptr);
-    EXPECT_NE(cache.find(key_at(shape.get(), 1), shape, wanted), nullptr);  // 1 is now recent
-    ASSERT_NE(keep(6), nullptr);
+    auto kept = [&](double dx) { return !cache.find(key_at(shape.get(), dx), shape).isNull(); };
+    for (double dx : {1, 2, 3, 4}) cache.store(key_at(shape.get(), dx), shape, picture_of(20, 20));
+    EXPECT_TRUE(kept(1));  // 1 is now the most recent
+    cache.store(key_at(shape.get(), 6), shape, picture_of(20, 20));
     EXPECT_LE(cache.stats().bytes, cache.budget());
-    EXPECT_EQ(cache.find(key_at(shape.get(), 2), shape, wanted), nullptr) << "2 was least recent";
-    EXPECT_NE(cache.find(key_at(shape.get(), 1), shape, wanted), nullptr);
-    EXPECT_NE(cache.find(key_at(shape.get(), 6), shape, wanted), nullptr);
+    EXPECT_FALSE(kept(2)) << "2 was the least recent";
+    EXPECT_TRUE(kept(1));
+    EXPECT_TRUE(kept(6));
 
     // A picture larger than a quarter of the budget is not kept.
-    cache.find(key_at(shape.get(), 5), shape, wanted);
-    cache.find(key_at(shape.get(), 5), shape, wanted);
-    EXPECT_EQ(cache.store(key_at(shape.get(), 5), picture_of(21, 20)), nullptr);
+    EXPECT_TRUE(cache.fits(QRect(0, 0, 20, 20)));
+    EXPECT_FALSE(cache.fits(QRect(0, 0, 21, 20)));
+    cache.store(key_at(shape.get(), 5), shape, picture_of(21, 20));
+    EXPECT_FALSE(kept(5));
 
     cache.set_budget(1600);
     EXPECT_LE(cache.stats().bytes, 1600u);
     cache.clear();
-    EXPECT_EQ(cache.stats().entries, 0u);
+    EXPECT_EQ(cache.stats().pictures, 0u);
     EXPECT_EQ(cache.stats().bytes, 0u);
 }
 
@@ -216,6 +201,7 @@ TEST(PicturesInFrames, LookLikePaintingInPlace) {
     for (const Case& c : cases) {
         const Scene scene = scene_of(100, 100, c.items);
         Renderer in_place;
+        in_place.pictures().set_budget(0);  // every path painted onto the frame itself
         const QImage expected = render(in_place, scene, d);
         Renderer r;
         QImage frame;
@@ -264,6 +250,7 @@ TEST(PicturesInFrames, FollowChangesOfPlacementColourRatioAndDefinition) {
         if (c.change) c.change(d);
         const Scene after = scene_of(100, 100, {item(5), c.after});
         Renderer in_place;
+        in_place.pictures().set_budget(0);  // every path painted onto the frame itself
         const QImage expected = render(in_place, after, d);
         for (int i = 0; i < 3; ++i) {
             const Difference diff = difference(render(r, after, d), expected);
@@ -279,6 +266,7 @@ TEST(PicturesInFrames, DirtyRedrawsAndTightBudgetsKeepThePicture) {
     const Scene pressed =
         scene_of(100, 100, {item(5), item(4), item(6, {}, ColorXform{{0.5f, 0.5f, 0.5f, 1}, {}})});
     Renderer in_place;
+    in_place.pictures().set_budget(0);  // every path painted onto the frame itself
     const QImage expected = render(in_place, pressed, d);
 
     // A budget that holds the small pictures only: the full-size background is painted in place.
