@@ -47,6 +47,7 @@ QImage RasterCache::find(const Key& key, const std::shared_ptr<void>& owner) {
         return {};
     }
     order_.splice(order_.begin(), order_, found->second);
+    found->second->used = whole_frames_;
     ++stats_.hits;
     return found->second->picture;
 }
@@ -63,7 +64,7 @@ void RasterCache::store(const Key& key, const std::shared_ptr<void>& owner, QIma
     stats_.bytes += bytes_of(picture);
     ++stats_.pictures;
     ++stats_.made;
-    order_.push_front({key, owner, std::move(picture)});
+    order_.push_front({key, owner, std::move(picture), whole_frames_});
     index_.emplace(key, order_.begin());
     trim();
 }
@@ -84,6 +85,15 @@ void RasterCache::trim() {
         it = next;
     }
     while (!order_.empty() && stats_.bytes > budget_) erase(std::prev(order_.end()));
+}
+
+void RasterCache::begin_whole_frame() {
+    ++whole_frames_;
+    for (auto it = order_.begin(); it != order_.end();) {
+        const auto next = std::next(it);
+        if (it->used + 1 < whole_frames_) erase(it);
+        it = next;
+    }
 }
 
 void RasterCache::set_budget(std::size_t bytes) {

@@ -1,6 +1,7 @@
 // Pictures of shapes as painted at one device transform and colour transform, kept so that a
-// later frame copies the pixels instead of filling every path again. Bounded in bytes; the least
-// recently used go first.
+// later frame copies the pixels instead of filling every path again. Bounded in bytes, the least
+// recently used going first; pictures that no frame of the whole device used since the one
+// before last are dropped (after a change of window size, say).
 #pragma once
 
 #include <QImage>
@@ -53,6 +54,10 @@ class RasterCache {
     // while over budget.
     void store(const Key& key, const std::shared_ptr<void>& owner, QImage picture);
 
+    // Called before a frame that paints the whole device: drops the pictures used neither
+    // since the previous such frame began nor in it.
+    void begin_whole_frame();
+
     void set_budget(std::size_t bytes);
     std::size_t budget() const { return budget_; }
     const Stats& stats() const { return stats_; }
@@ -68,6 +73,7 @@ class RasterCache {
         Key key;
         std::weak_ptr<void> owner;
         QImage picture;
+        std::uint64_t used = 0;  // the whole frame count when last found or stored
     };
     using Order = std::list<Entry>;  // most recently used first
 
@@ -75,6 +81,7 @@ class RasterCache {
     void trim();
 
     std::size_t budget_;
+    std::uint64_t whole_frames_ = 0;
     Order order_;
     std::unordered_map<Key, Order::iterator, KeyHash> index_;
     Stats stats_;

@@ -48,14 +48,18 @@ double scale_of(const QTransform& m) {
     return std::sqrt(std::abs(m.determinant()));
 }
 
-// Whether an image drawn unscaled at whole device pixels lands exactly as painting in place
-// would: a raster device at one pixel per unit, fully opaque painter, plain source-over.
-bool copies_pixels_exactly(const QPainter& painter) {
+// The device pixels per painter unit when a picture drawn at whole device pixels lands exactly
+// as painting in place would: a raster device at a whole number of pixels per unit, a fully
+// opaque painter, plain source-over; 0 otherwise.
+int picture_scale(const QPainter& painter) {
     const QPaintDevice* device = painter.device();
-    return device != nullptr && painter.paintEngine() != nullptr &&
-           painter.paintEngine()->type() == QPaintEngine::Raster &&
-           device->devicePixelRatio() == 1 && painter.opacity() == 1.0 &&
-           painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    if (device == nullptr || painter.paintEngine() == nullptr ||
+        painter.paintEngine()->type() != QPaintEngine::Raster || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return 0;
+    }
+    const double ratio = device->devicePixelRatio();
+    return ratio >= 1 && ratio <= 4 && ratio == std::floor(ratio) ? int(ratio) : 0;
 }
 
 // How many device pixels a shape's paint may reach past its edges' extent: strokes at their
@@ -135,8 +139,9 @@ void Renderer::render_items(QPainter& painter, const QTransform& view, const Sce
                          : QRect(-(1 << 20), -(1 << 20), 1 << 21, 1 << 21);
     const QRect visible = dirty ? dirty->intersected(device_area) : device_area;
     std::vector<Placed> placed;
-    if (copies_pixels_exactly(painter)) {
-        placed = place_pictures(view, scene, dictionary, dirty, device_area);
+    if (const int pixels_per_unit = picture_scale(painter)) {
+        if (visible == device_area) pictures_.begin_whole_frame();
+        placed = place_pictures(view, pixels_per_unit, scene, dictionary, dirty, device_area);
     }
     std::vector<MaskLevel> masks;
     for (std::size_t i = 0; i < scene.items.size(); ++i) {
@@ -169,8 +174,10 @@ void Renderer::render_items(QPainter& painter, const QTransform& view, const Sce
                 if (dirty && !device_rect(item, dictionary, view).intersects(*dirty)) break;
                 if (!placed.empty() && placed[i].from_picture) {
                     if (!placed[i].picture.isNull()) {
+                        const double ratio = placed[i].picture.devicePixelRatio();
                         painter.setTransform(QTransform());
-                        painter.drawImage(placed[i].area.topLeft(), placed[i].picture);
+                        painter.drawImage(QPointF(placed[i].area.topLeft()) / ratio,
+                                          placed[i].picture);
                     }
                     break;
                 }
@@ -198,7 +205,8 @@ void Renderer::draw_character(QPainter& painter, const QTransform& view, const D
     }
 }
 
-std::vector<Renderer::Placed> Renderer::place_pictures(const QTransform& view, const Scene& scene,
+std::vector<Renderer::Placed> Renderer::place_pictures(const QTransform& view, int pixels_per_unit,
+                                                       const Scene& scene,
                                                        const Dictionary& dictionary,
                                                        const QRect* dirty,
                                                        const QRect& device_area) {
@@ -211,6 +219,10 @@ std::vector<Renderer::Placed> Renderer::place_pictures(const QTransform& view, c
     std::vector<Placed> placed(scene.items.size());
     std::vector<ToMake> to_make;
     const double view_scale = scale_of(view);
+    // Pictures are laid out in device pixels, which may be finer than the painter's units.
+    const int ratio = pixels_per_unit;
+    const QTransform to_pixels = QTransform::fromScale(ratio, ratio);
+    const QRect device_pixels(device_area.topLeft() * ratio, device_area.size() * ratio);
     std::vector<bool> gathering;  // per open mask: still collecting its shapes
     for (std::size_t i = 0; i < scene.items.size(); ++i) {
         const DrawItem& item = scene.items[i];
@@ -232,18 +244,20 @@ std::vector<Renderer::Placed> Renderer::place_pictures(const QTransform& view, c
         const ShapeGeometry* shape = geometry_.shape(dictionary, item.character, item.ratio);
         if (shape == nullptr || shape->fill_bounds.empty()) continue;
         const QTransform world = qt_transform(item.transform) * view;
-        const QRect area =
-            world.mapRect(rect_of(shape->fill_bounds))
-                .toAlignedRect()
-                .marginsAdded(QMargins() + reach_beyond_edges(*shape, world, view_scale))
-                .intersected(device_area);
+        const QTransform world_pixels = world * to_pixels;
+        const int reach = reach_beyond_edges(*shape, world, view_scale) * ratio;
+        const QRect area = world_pixels.mapRect(rect_of(shape->fill_bounds))
+                               .toAlignedRect()
+                               .marginsAdded(QMargins(reach, reach, reach, reach))
+                               .intersected(device_pixels);
         if (area.isEmpty()) {
             placed[i].from_picture = true;  // nothing of it lands on the device
             continue;
         }
         if (!pictures_.fits(area)) continue;
         prepared(*shape);
-        const auto key = RasterCache::Key::of(shape->render_data.get(), world, item.color, area);
+        const auto key =
+            RasterCache::Key::of(shape->render_data.get(), world_pixels, item.color, area);
         placed[i] = {true, area, pictures_.find(key, shape->render_data)};
         if (placed[i].picture.isNull()) to_make.push_back({i, shape, world, key});
     }
@@ -252,14 +266,16 @@ std::vector<Renderer::Placed> Renderer::place_pictures(const QTransform& view, c
         for (const ToMake& job : to_make) {
             Placed& out = placed[job.item];
             out.picture = QImage(out.area.size(), QImage::Format_ARGB32_Premultiplied);
+            out.picture.setDevicePixelRatio(ratio);
             out.picture.fill(Qt::transparent);
             QPainter into(&out.picture);
             into.setRenderHint(QPainter::Antialiasing, true);
             // The device's pixel grid moved by whole pixels: the picture holds exactly what
             // painting in place would add.
-            draw_shape(into, job.world * QTransform::fromTranslate(-out.area.x(), -out.area.y()),
+            const QPointF origin = QPointF(out.area.topLeft()) / ratio;
+            draw_shape(into, job.world * QTransform::fromTranslate(-origin.x(), -origin.y()),
                        view_scale, *job.shape, scene.items[job.item].color, dictionary,
-                       out.picture.rect());
+                       QRect(QPoint(0, 0), out.area.size() / ratio + QSize(1, 1)));
         }
     });
     for (const ToMake& job : to_make) {

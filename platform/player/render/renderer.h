@@ -68,9 +68,10 @@ class Renderer {
     };
     // For every item of `scene` that is painted: its picture, made now when none is kept;
     // items that are not shapes, or whose picture would not fit, are left to paint in place.
-    std::vector<Placed> place_pictures(const QTransform& view, const Scene& scene,
-                                       const Dictionary& dictionary, const QRect* dirty,
-                                       const QRect& device_area);
+    // `pixels_per_unit`: device pixels per painter unit (a whole number).
+    std::vector<Placed> place_pictures(const QTransform& view, int pixels_per_unit,
+                                       const Scene& scene, const Dictionary& dictionary,
+                                       const QRect* dirty, const QRect& device_area);
     // The area the item covers, in device coordinates, for use as a mask.
     QPainterPath mask_area(const QTransform& view, const DrawItem& item,
                            const Dictionary& dictionary);

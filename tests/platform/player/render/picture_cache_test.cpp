@@ -90,6 +90,25 @@ TEST(PictureCacheBookkeeping, StaysWithinItsBudgetDroppingTheLeastRecentlyUsed) 
     EXPECT_EQ(cache.stats().bytes, 0u);
 }
 
+TEST(PictureCacheBookkeeping, DropsWhatNoWholeFrameUsedSinceTheOneBeforeLast) {
+    RasterCache cache;
+    auto shape = std::make_shared<int>(1);
+    auto kept = [&](double dx) { return !cache.find(key_at(shape.get(), dx), shape).isNull(); };
+    cache.begin_whole_frame();
+    cache.store(key_at(shape.get(), 1), shape, picture_of(10, 10));  // the old window size
+    cache.store(key_at(shape.get(), 2), shape, picture_of(10, 10));  // both sizes use it
+    cache.begin_whole_frame();
+    cache.store(key_at(shape.get(), 3), shape, picture_of(10, 10));  // the new window size
+    EXPECT_TRUE(kept(2));
+    cache.store(key_at(shape.get(), 4), shape, picture_of(10, 10));  // made between whole frames
+    cache.begin_whole_frame();
+    EXPECT_TRUE(kept(4)) << "made since the previous whole frame began";
+    EXPECT_TRUE(kept(3));
+    EXPECT_TRUE(kept(2));
+    EXPECT_FALSE(kept(1)) << "unused since the frame before last";
+    EXPECT_EQ(cache.stats().pictures, 3u);
+}
+
 // ---- frames from kept pictures ----
 
 // The largest channel difference between two images of one size, with where it is.
@@ -175,6 +194,16 @@ Affine rotated(double degrees, double tx_px, double ty_px, double scale = 1) {
             scale * std::cos(r), tx_px * 20,          ty_px * 20};
 }
 
+// A 100 × 100 stage on a device of `ratio` pixels per unit.
+QImage render_at(Renderer& renderer, const Scene& scene, const Dictionary& dictionary, int ratio) {
+    QImage image(100 * ratio, 100 * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    renderer.render(painter, QRectF(0, 0, 100, 100), scene, dictionary);
+    return image;
+}
+
 TEST(PicturesInFrames, LookLikePaintingInPlace) {
     const Dictionary d = sample_characters();
     using K = DrawItem::Kind;
@@ -198,18 +227,21 @@ TEST(PicturesInFrames, LookLikePaintingInPlace) {
          {marker(K::BeginMask), item(6, rotated(20, 5, 5)), marker(K::EndMaskShape), item(5),
           item(2, rotated(-10, 3.5, 8.25), half_green), marker(K::EndMask)}},
     };
-    for (const Case& c : cases) {
-        const Scene scene = scene_of(100, 100, c.items);
-        Renderer in_place;
-        in_place.pictures().set_budget(0);  // every path painted onto the frame itself
-        const QImage expected = render(in_place, scene, d);
-        Renderer r;
-        QImage frame;
-        for (int i = 0; i < 3; ++i) frame = render(r, scene, d);
-        EXPECT_GT(r.pictures().stats().hits, 0u) << c.name << ": no picture was used";
-        const Difference diff = difference(frame, expected);
-        EXPECT_LE(diff.amount, kRoundingNoise)
-            << c.name << " at " << diff.at.x() << "," << diff.at.y();
+    // On a device of one pixel per unit, and of two (a high-density screen).
+    for (int ratio : {1, 2}) {
+        for (const Case& c : cases) {
+            const Scene scene = scene_of(100, 100, c.items);
+            Renderer in_place;
+            in_place.pictures().set_budget(0);  // every path painted onto the frame itself
+            const QImage expected = render_at(in_place, scene, d, ratio);
+            Renderer r;
+            QImage frame;
+            for (int i = 0; i < 3; ++i) frame = render_at(r, scene, d, ratio);
+            EXPECT_GT(r.pictures().stats().hits, 0u) << c.name << ": no picture was used";
+            const Difference diff = difference(frame, expected);
+            EXPECT_LE(diff.amount, kRoundingNoise)
+                << c.name << " at " << diff.at.x() << "," << diff.at.y() << ", ratio " << ratio;
+        }
     }
 }
 
@@ -285,6 +317,25 @@ TEST(PicturesInFrames, DirtyRedrawsAndTightBudgetsKeepThePicture) {
         EXPECT_LE(diff.amount, kRoundingNoise)
             << "budget " << budget << " at " << diff.at.x() << "," << diff.at.y();
     }
+}
+
+TEST(PicturesInFrames, AResizedWindowLetsThePicturesOfTheOldSizeGo) {
+    const Dictionary d = sample_characters();
+    const Scene scene = scene_of(100, 100, {item(5), item(4), item(6)});
+    Renderer r;
+    for (int i = 0; i < 2; ++i) render(r, scene, d);
+    const auto one_size = r.pictures().stats();
+    ASSERT_EQ(one_size.pictures, 3u);
+    // Repainting only a part keeps what the parts outside it need.
+    QImage image = render(r, scene, d, QSize(150, 150));
+    {
+        QPainter painter(&image);
+        r.render(painter, QRectF(0, 0, 150, 150), scene, d, QRect(0, 0, 10, 10));
+    }
+    EXPECT_EQ(r.pictures().stats().pictures, 6u);
+    for (int i = 0; i < 2; ++i) render(r, scene, d, QSize(150, 150));
+    EXPECT_EQ(r.pictures().stats().pictures, 3u);
+    EXPECT_GT(r.pictures().stats().bytes, one_size.bytes);
 }
 
 }  // namespace
