@@ -239,6 +239,7 @@ void BM_RedrawAfterOneKeyChange(benchmark::State& state) {
         renderer.render(painter, target, player.scene(), player.dictionary(), dirty);
     }
     state.counters["dirty_px"] = benchmark::Counter(area, benchmark::Counter::kAvgIterations);
+    state.SetLabel("warm: both looks of the key seen before");
 }
 BENCHMARK(BM_RedrawAfterOneKeyChange)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 

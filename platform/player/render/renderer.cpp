@@ -246,10 +246,24 @@ std::vector<Renderer::Placed> Renderer::place_pictures(const QTransform& view, i
         const QTransform world = qt_transform(item.transform) * view;
         const QTransform world_pixels = world * to_pixels;
         const int reach = reach_beyond_edges(*shape, world, view_scale) * ratio;
-        const QRect area = world_pixels.mapRect(rect_of(shape->fill_bounds))
-                               .toAlignedRect()
-                               .marginsAdded(QMargins(reach, reach, reach, reach))
-                               .intersected(device_pixels);
+        // Clamped to the device before rounding to whole pixels, so that far-flung or degenerate
+        // transforms never reach integer conversion.
+        const QRectF edges = world_pixels.mapRect(rect_of(shape->fill_bounds));
+        const QRectF reachable =
+            QRectF(device_pixels.marginsAdded(QMargins(reach, reach, reach, reach)));
+        if (!std::isfinite(edges.left()) || !std::isfinite(edges.top()) ||
+            !std::isfinite(edges.right()) || !std::isfinite(edges.bottom())) {
+            continue;
+        }
+        const QRectF clamped(QPointF(std::max(edges.left(), reachable.left()),
+                                     std::max(edges.top(), reachable.top())),
+                             QPointF(std::min(edges.right(), reachable.right()),
+                                     std::min(edges.bottom(), reachable.bottom())));
+        const QRect area = clamped.width() < 0 || clamped.height() < 0
+                               ? QRect()
+                               : clamped.toAlignedRect()
+                                     .marginsAdded(QMargins(reach, reach, reach, reach))
+                                     .intersected(device_pixels);
         if (area.isEmpty()) {
             placed[i].from_picture = true;  // nothing of it lands on the device
             continue;

@@ -338,5 +338,27 @@ TEST(PicturesInFrames, AResizedWindowLetsThePicturesOfTheOldSizeGo) {
     EXPECT_GT(r.pictures().stats().bytes, one_size.bytes);
 }
 
+TEST(PicturesInFrames, FarFlungAndBrokenPlacementsLeaveTheRestOfTheFrameAlone) {
+    const Dictionary d = sample_characters();
+    const double nan = std::nan("");
+    const Affine placements[] = {
+        {1e15, 0, 0, 1e15, 0, 0},   // far beyond the device
+        {1, 0, 0, 1, 4e12, -4e12},  // moved far away
+        {nan, 0, 0, 1, 0, 0},       // not a number
+        {1, 0, 0, 1, HUGE_VAL, 0},  // infinitely far
+        {0, 0, 0, 0, 0, 0},         // squashed to a point
+    };
+    for (const Affine& placement : placements) {
+        Renderer r;
+        for (int i = 0; i < 2; ++i) {
+            const QImage frame = render(r, scene_of(100, 100, {item(5), item(6, placement)}), d);
+            EXPECT_TRUE(color_near(frame.pixel(5, 5), QColor(255, 0, 0), 0))
+                << placement.a << " " << placement.tx;
+            EXPECT_TRUE(color_near(frame.pixel(95, 95), QColor(255, 0, 0), 0))
+                << placement.a << " " << placement.tx;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace player
