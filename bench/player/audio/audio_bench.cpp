@@ -57,7 +57,10 @@ void DefineTheNoteSounds(benchmark::State& state) {
         benchmark::DoNotOptimize(engine.get());
     }
 }
-BENCHMARK(DefineTheNoteSounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(DefineTheNoteSounds)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The two halves of defining a sound, apart.
 void DecodeTheNoteSounds(benchmark::State& state) {

@@ -106,7 +106,10 @@ void BM_LoadPianoMovieUntilSoundsReady(benchmark::State& state) {
     }
     state.SetLabel("26 sounds decoded and resampled");
 }
-BENCHMARK(BM_LoadPianoMovieUntilSoundsReady)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadPianoMovieUntilSoundsReady)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The same without sound output: what the loader, timeline and first frames cost alone.
 void BM_LoadPianoMovieSilent(benchmark::State& state) {
