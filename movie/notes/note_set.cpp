@@ -81,6 +81,7 @@ swf::Status read_voices(const TableFile& table, std::vector<std::optional<Note>>
         v.partial_decay = SWF_TRY(table.number(row, "partial_decay"));
         v.prompt_share = SWF_TRY(table.number(row, "prompt_share"));
         v.prompt_decay_s = SWF_TRY(table.number(row, "prompt_decay_s"));
+        v.prompt_rise_ms = SWF_TRY(table.number(row, "prompt_rise_ms"));
         v.string1_decay_s = SWF_TRY(table.number(row, "string1_decay_s"));
         v.string2_level_db = SWF_TRY(table.number(row, "string2_level_db"));
         v.string2_decay_s = SWF_TRY(table.number(row, "string2_decay_s"));
@@ -105,8 +106,14 @@ swf::Status read_voices(const TableFile& table, std::vector<std::optional<Note>>
         if (v.string1_decay_s <= 0 || v.string2_decay_s <= 0 || v.prompt_decay_s <= 0)
             return error(key + ": decay times must be positive");
         if (v.attack_ms <= 0 || v.attack_ms > 200) return error(key + ": attack out of range");
+        if (v.prompt_rise_ms < 0 || v.prompt_rise_ms > v.attack_ms) {
+            return error(key + ": prompt rise out of 0 to the attack time");
+        }
         if (v.onset_s < 0 || v.onset_s > 1) return error(key + ": onset out of range");
         if (v.fade_db < 0) return error(key + ": fade must not be negative");
+        if (v.strings == Strings::Beating && std::abs(v.dip_margin_rad) >= 1.5) {
+            return error(key + ": dip margin out of -1.5..1.5 rad");
+        }
         if (v.strings == Strings::Beating &&
             (v.string1_decay_s >= v.string2_decay_s ||
              v.string2_level_db >= 20 * std::log10(1 - v.prompt_share))) {

@@ -22,20 +22,25 @@ enum class Strings {
 };
 
 struct Voice {
-    double inharmonicity = 0;     // B: partial k at k·f1·√((1 + B·k²) / (1 + B))
-    double peak_dbfs = 0;         // loudest sample of the synthesised note
-    double partial_db[3] = {};    // partials 2, 3, 4 at the strike, relative to partial 1
-    double partial_decay = 0;     // partial k decays (1 + partial_decay·(k − 1)) times as fast
-    double prompt_share = 0;      // share of the first string's strike that dies at once
-    double prompt_decay_s = 0;    // amplitude time constant of that share
+    double inharmonicity = 0;   // B: partial k at k·f1·√((1 + B·k²) / (1 + B))
+    double peak_dbfs = 0;       // loudest sample of the synthesised note
+    double partial_db[3] = {};  // partials 2, 3, 4 at the strike, relative to partial 1
+    double partial_decay = 0;   // partial k decays (1 + partial_decay·(k − 1)) times as fast
+    double prompt_share = 0;    // share of the first string's strike that dies at once
+    double prompt_decay_s = 0;  // amplitude time constant of that share
+    // 0: the prompt share sounds from the strike like the rest of the string. Above 0: it is the
+    // hammer's knock, rising with this time constant to its peak at the end of the contact time.
+    double prompt_rise_ms = 0;
     double string1_decay_s = 0;   // amplitude time constant of the rest of the first string
     double string2_level_db = 0;  // second string at the strike, relative to the first
     double string2_decay_s = 0;
     Strings strings = Strings::Unison;
-    double dip_margin_rad = 0;  // beating: how far short of full opposition the strings dip
-    double attack_ms = 0;       // hammer contact time
-    double onset_s = 0;         // when the hammer strikes, from the note's first sample
-    double fade_db = 0;         // fade over the note's last half second
+    // Beating: how far short of full opposition the strings are as the first string falls to the
+    // second; below 0, how far past it (the dip comes earlier).
+    double dip_margin_rad = 0;
+    double attack_ms = 0;  // hammer contact time
+    double onset_s = 0;    // when the hammer strikes, from the note's first sample
+    double fade_db = 0;    // fade over the note's last half second
 };
 
 struct Note {

@@ -8,6 +8,10 @@
 // is tuned to the note's frequency; the first lies just enough above it for that opposition. The
 // phase swing through the dip pulls the heard pitch down about as much as the first string's
 // detuning pulls it up, so partial 1 reads the note's frequency early and late in the note.
+// A voice may give the prompt share the shape of the hammer's knock instead: it grows steeply as
+// the felt hardens under compression, peaks as the hammer leaves the string at the end of its
+// contact, and dies from there. Such a short, sharp strike carries little energy for its peak,
+// which lets a soft note keep its body up for long after a loud-looking attack.
 #include "movie/notes/synth.h"
 
 #include <algorithm>
@@ -41,6 +45,7 @@ struct StringPartial {
     double frequency;
     double phase;
     double decay_per_s;
+    bool knock = false;  // the hammer's knock: peaks at the end of contact and decays from there
 };
 
 std::vector<StringPartial> string_partials(const Note& note) {
@@ -54,8 +59,8 @@ std::vector<StringPartial> string_partials(const Note& note) {
         double level = k == 1 ? 1.0 : db_to_gain(voice.partial_db[k - 2]);
         double decay_scale = 1.0 + voice.partial_decay * (k - 1);
         double string1_hz = frequency * (1 + detune);
-        partials.push_back(
-            {level * voice.prompt_share, string1_hz, 0.0, decay_scale / voice.prompt_decay_s});
+        partials.push_back({level * voice.prompt_share, string1_hz, 0.0,
+                            decay_scale / voice.prompt_decay_s, voice.prompt_rise_ms > 0});
         partials.push_back({level * (1 - voice.prompt_share), string1_hz, 0.0,
                             decay_scale / voice.string1_decay_s});
         partials.push_back({level * db_to_gain(voice.string2_level_db), frequency, 0.0,
@@ -71,6 +76,14 @@ double attack_gain(double t, double attack_s) {
     return s * s;
 }
 
+// Envelope of one partial before the contact ramp: an exponential decay from the strike, or for
+// the knock an exponential rise to the end of contact and a decay from there.
+double partial_envelope(const StringPartial& p, double t, double attack_s, double rise_s) {
+    if (!p.knock) return std::exp(-p.decay_per_s * t);
+    if (t < attack_s) return std::exp((t - attack_s) / rise_s);
+    return std::exp(-p.decay_per_s * (t - attack_s));
+}
+
 }  // namespace
 
 double partial_frequency(double f1, double inharmonicity, int k) {
@@ -82,10 +95,11 @@ std::vector<float> synthesize_note(const Note& note) {
     std::vector<double> signal(kNoteSamples, 0.0);
     auto onset = static_cast<std::size_t>(std::lround(voice.onset_s * kSampleRate));
     double attack_s = voice.attack_ms / 1000.0;
+    double rise_s = voice.prompt_rise_ms / 1000.0;
     for (const StringPartial& p : string_partials(note)) {
         for (std::size_t i = onset; i < kNoteSamples; ++i) {
             double t = static_cast<double>(i - onset) / kSampleRate;
-            signal[i] += p.amplitude * std::exp(-p.decay_per_s * t) *
+            signal[i] += p.amplitude * partial_envelope(p, t, attack_s, rise_s) *
                          std::sin(kTwoPi * p.frequency * t + p.phase);
         }
     }

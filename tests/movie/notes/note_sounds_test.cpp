@@ -113,21 +113,6 @@ TEST_F(NoteSoundsTest, BuildingAgainGivesTheSameBytes) {
     EXPECT_TRUE(*again == built_->sounds);
 }
 
-// Key r is meant to sound about 8 dB softer than its neighbours; its voice does not reach that
-// yet (it plays about 4 dB too loud over the first second, and its second beat falls into the
-// fade's lead-in). The disabled test below holds it to it.
-bool still_too_loud(char letter) {
-    return letter == 'r';
-}
-
-TEST_F(NoteSoundsTest, DISABLED_SofterKeyRReachesItsLevels) {
-    for (std::size_t i : {std::size_t{17}}) {
-        SCOPED_TRACE(std::string("key ") + built_->notes[i].letter);
-        EXPECT_NEAR(built_->figures[i].rms_1s_dbfs, built_->targets[i].rms_1s_dbfs, 1.0);
-        EXPECT_GE(built_->figures[i].before_fade_db, 0.5);
-    }
-}
-
 // Every figure of every note, against the figures every note shares and its own targets.
 TEST_F(NoteSoundsTest, EveryNoteSoundsAsSpecifiedAfterDecoding) {
     for (std::size_t i = 0; i < 26; ++i) {
@@ -152,9 +137,7 @@ TEST_F(NoteSoundsTest, EveryNoteSoundsAsSpecifiedAfterDecoding) {
 
         // Levels.
         EXPECT_NEAR(f.peak_dbfs, target.peak_dbfs, 1.0);
-        if (!still_too_loud(note.letter)) {
-            EXPECT_NEAR(f.rms_1s_dbfs, target.rms_1s_dbfs, 1.0);
-        }
+        EXPECT_NEAR(f.rms_1s_dbfs, target.rms_1s_dbfs, 1.0);
         EXPECT_NEAR(f.fall_20db_s, target.fall_20db_s, 0.15 * target.fall_20db_s);
         if (target.swell) {
             EXPECT_GE(f.swell_after_fall_db, 3);
@@ -166,9 +149,7 @@ TEST_F(NoteSoundsTest, EveryNoteSoundsAsSpecifiedAfterDecoding) {
         // Fade and end.
         EXPECT_GE(f.fade_db, 13);
         EXPECT_LE(f.fade_db, 25);
-        if (!still_too_loud(note.letter)) {
-            EXPECT_GE(f.before_fade_db, 0.5);
-        }
+        EXPECT_GE(f.before_fade_db, 0.5);
         EXPECT_LE(f.before_fade_db, 13);
         EXPECT_NEAR(f.end_db, target.end_db, 1.5);
         EXPECT_GE(f.end_db, 38);
