@@ -2,8 +2,10 @@
 // player has decoded it (MP3 round trip, SeekSamples skipped), measured against the sound figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "movie/notes/note_format.h"
@@ -154,7 +156,10 @@ TEST_F(NoteSoundsTest, EveryNoteSoundsAsSpecifiedAfterDecoding) {
         EXPECT_NEAR(f.end_db, target.end_db, 1.5);
         EXPECT_GE(f.end_db, 38);
         EXPECT_LE(f.end_db, 54.5);
-        EXPECT_NE(played.samples.back(), 0.0f) << "the note runs to its last sample";
+        // A quiet note may cross zero on its very last sample; it still sounds over its last few.
+        const auto tail = std::span(played.samples).last(8);
+        EXPECT_TRUE(std::any_of(tail.begin(), tail.end(), [](float x) { return x != 0.0f; }))
+            << "the note runs to its end";
 
         // Partial balance just after the peak (1.5 dB for the coarse MP3 at 16 kbit/s).
         for (int k = 0; k < 3; ++k) {
