@@ -56,9 +56,8 @@ void SoundPreparer::work(std::stop_token stop) {
 
         const Resampler& resampler =
             resamplers_.try_emplace(job.decoded.rate, job.decoded.rate, out_rate_).first->second;
+        // run() yields resampled_frames() frames, the count the sound was given in add().
         job.sound->samples = resampler.run(job.decoded.samples, job.decoded.channels);
-        job.sound->samples.resize(job.sound->frame_count *
-                                  static_cast<std::size_t>(job.sound->channels));
         job.sound->ready.store(true, std::memory_order_release);
 
         lock.lock();
