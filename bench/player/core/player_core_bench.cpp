@@ -37,14 +37,22 @@ const std::vector<std::uint8_t>& movie_bytes() {
     return bytes;
 }
 
+bool have_movie(benchmark::State& state) {
+    if (movie_bytes().empty()) state.SkipWithError(("no movie at " + movie_path()).c_str());
+    return !movie_bytes().empty();
+}
+
+// Loads the piano movie with its scripts, its sounds going to `sound` (none if null).
+swf::Status load_piano(player::Player& player, player::SoundOutput* sound) {
+    if (sound != nullptr) player.set_sound_output(sound);
+    player.set_script_engine_factory(player::make_avm1_engine);
+    return player.load_bytes(movie_bytes());
+}
+
 // A player on the piano frame with its scripts running.
 bool start_piano(player::Player& player, benchmark::State& state) {
-    if (movie_bytes().empty()) {
-        state.SkipWithError(("no movie at " + movie_path()).c_str());
-        return false;
-    }
-    player.set_script_engine_factory(player::make_avm1_engine);
-    if (!player.load_bytes(movie_bytes()).ok()) {
+    if (!have_movie(state)) return false;
+    if (!load_piano(player, nullptr).ok()) {
         state.SkipWithError(player.error().c_str());
         return false;
     }
@@ -67,16 +75,11 @@ struct StartClock : player::SoundOutput {
 // What the UI thread waits for: the movie read and its 26 sounds decoded. Their resampling to the
 // output rate runs on the engine's worker and is measured with it below.
 void BM_LoadPianoMovie(benchmark::State& state) {
-    if (movie_bytes().empty()) {
-        state.SkipWithError(("no movie at " + movie_path()).c_str());
-        return;
-    }
+    if (!have_movie(state)) return;
     for (auto _ : state) {
         auto audio = player::AudioEngine::offline(48000);
         auto player = std::make_unique<player::Player>();
-        player->set_sound_output(audio.get());
-        player->set_script_engine_factory(player::make_avm1_engine);
-        swf::Status status = player->load_bytes(movie_bytes());
+        swf::Status status = load_piano(*player, audio.get());
         benchmark::DoNotOptimize(status);
         if (!status.ok()) state.SkipWithError(player->error().c_str());
         state.PauseTiming();  // the worker stops with the engine: not part of loading
@@ -90,16 +93,11 @@ BENCHMARK(BM_LoadPianoMovie)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Loading until every sound is ready to mix at 48 kHz: the whole work, on both threads.
 void BM_LoadPianoMovieUntilSoundsReady(benchmark::State& state) {
-    if (movie_bytes().empty()) {
-        state.SkipWithError(("no movie at " + movie_path()).c_str());
-        return;
-    }
+    if (!have_movie(state)) return;
     for (auto _ : state) {
         auto audio = player::AudioEngine::offline(48000);
         player::Player player;
-        player.set_sound_output(audio.get());
-        player.set_script_engine_factory(player::make_avm1_engine);
-        swf::Status status = player.load_bytes(movie_bytes());
+        swf::Status status = load_piano(player, audio.get());
         audio->wait_until_ready();
         benchmark::DoNotOptimize(status);
         if (!status.ok()) state.SkipWithError(player.error().c_str());
@@ -113,14 +111,10 @@ BENCHMARK(BM_LoadPianoMovieUntilSoundsReady)
 
 // The same without sound output: what the loader, timeline and first frames cost alone.
 void BM_LoadPianoMovieSilent(benchmark::State& state) {
-    if (movie_bytes().empty()) {
-        state.SkipWithError(("no movie at " + movie_path()).c_str());
-        return;
-    }
+    if (!have_movie(state)) return;
     for (auto _ : state) {
         player::Player player;
-        player.set_script_engine_factory(player::make_avm1_engine);
-        swf::Status status = player.load_bytes(movie_bytes());
+        swf::Status status = load_piano(player, nullptr);
         benchmark::DoNotOptimize(status);
     }
 }
