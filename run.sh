@@ -2,7 +2,7 @@
 # Installs what is needed, builds keypiano in Release and starts it.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
-scripts/install-deps.sh
+scripts/install-deps.sh build
 build_dir=build/release
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DKEYPIANO_TESTS=OFF -DKEYPIANO_BENCH=OFF >/dev/null
 cmake --build "$build_dir" -j"$(nproc)" --target keypiano

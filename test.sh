@@ -2,7 +2,7 @@
 # Installs what is needed, builds everything and runs every test through ctest.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
-scripts/install-deps.sh
+scripts/install-deps.sh build test
 build_dir=build/test
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEYPIANO_TESTS=ON -DKEYPIANO_BENCH=ON >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"

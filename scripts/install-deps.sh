@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/debian-packages.txt that are not yet installed.
-# Idempotent: when everything is present it installs nothing and touches no package list.
+# Installs the Debian packages named in the given lists (scripts/packages-*.txt) that are not yet
+# installed. Idempotent: when everything is present it installs nothing and touches no package list.
+# Usage: scripts/install-deps.sh build [test ...]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-mapfile -t wanted < <(grep -v '^\s*#' "$here/debian-packages.txt" | sed '/^\s*$/d')
+if [ $# -eq 0 ]; then
+    echo "usage: $0 LIST... (lists: $(cd "$here" && ls packages-*.txt | sed 's/packages-//; s/\.txt//' | tr '\n' ' '))" >&2
+    exit 2
+fi
+
+wanted=()
+for list in "$@"; do
+    file="$here/packages-$list.txt"
+    if [ ! -f "$file" ]; then
+        echo "keypiano: no package list $file" >&2
+        exit 2
+    fi
+    mapfile -t -O "${#wanted[@]}" wanted < <(grep -v '^\s*#' "$file" | sed '/^\s*$/d')
+done
 
 missing=()
 for pkg in "${wanted[@]}"; do
