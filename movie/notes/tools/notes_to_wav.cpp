@@ -1,9 +1,12 @@
 // notes-to-wav: builds the note sounds, plays each back through the MP3 decoder as a player does,
-// writes a.wav to z.wav (11025 Hz, mono) and prints the measured figures beside their targets.
+// writes a.wav to z.wav (11025 Hz, mono) and prints the measured figures beside their targets:
+// levels and times first, then the end level and the partials just after the peak.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "movie/notes/note_format.h"
 #include "movie/notes/note_set.h"
@@ -18,6 +21,16 @@ namespace {
 int fail(const std::string& message) {
     std::fprintf(stderr, "notes-to-wav: %s\n", message.c_str());
     return 1;
+}
+
+// One partial's balance and its range; '!' marks a balance more than 1 dB outside the range.
+void print_partial(double measured, const std::optional<notes::Range>& range) {
+    if (!range) {
+        std::printf("   %7s(   none   )", "-");
+        return;
+    }
+    bool off = measured < range->min - 1 || measured > range->max + 1;
+    std::printf("  %c%6.1f(%4.0f to %3.0f)", off ? '!' : ' ', measured, range->min, range->max);
 }
 
 }  // namespace
@@ -49,6 +62,7 @@ int main(int argc, char** argv) {
     auto sounds = notes::build_note_sounds(notes_dir);
     if (!sounds) return fail(sounds.error().describe());
 
+    std::vector<notes::NoteFigures> figures;
     std::printf(
         "key  cents(early/late)  peak(target)   rms1s(target)    fall20(target)  "
         "end(target)  swell  fade/before  onset  loudest\n");
@@ -71,6 +85,16 @@ int main(int argc, char** argv) {
             f.rms_1s_dbfs, t.rms_1s_dbfs, f.fall_20db_s, t.fall_20db_s, f.end_db, t.end_db,
             t.swell ? f.swell_after_fall_db : f.decay_swell_db, f.fade_db, f.before_fade_db,
             f.first_audible_s, f.loudest_sample_s);
+        figures.push_back(f);
+    }
+    std::printf(
+        "\nkey  end dBFS   partial2 just after the peak, partial3, partial4 (target ranges)\n");
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const notes::NoteFigures& f = figures[i];
+        notes::SoundTargets t = targets ? (*targets)[i] : notes::SoundTargets{};
+        std::printf("%c    %6.1f ", (*notes)[i].letter, f.end_dbfs);
+        for (int k = 0; k < 3; ++k) print_partial(f.partial_after_peak_db[k], t.partial_db[k]);
+        std::printf("\n");
     }
     return 0;
 }

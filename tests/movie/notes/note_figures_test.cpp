@@ -64,6 +64,14 @@ TEST(NoteFigures, ExponentialDecayFallsTwentyDecibelsWhenExpected) {
         if (db_per_s * 2.22 < 80) {
             EXPECT_NEAR(f.before_fade_db, db_per_s * (2.22 - 1.72), 0.2);
         }
+        // The last stretch (centred 128 samples before the end) lies where the decay has taken
+        // the sine's RMS level, and the loudest stretch is the first whole one after the onset.
+        if (db_per_s * 2.6 < 150) {
+            const double last_s = static_cast<double>(kLength - 128) / kRate - 0.25;
+            const double first_s = 128 / kRate;
+            EXPECT_NEAR(f.end_dbfs, 20 * std::log10(0.8 / std::sqrt(2.0)) - db_per_s * last_s, 0.2);
+            EXPECT_NEAR(f.end_db, db_per_s * (last_s - first_s), 0.2);
+        }
     }
 }
 
@@ -93,6 +101,62 @@ TEST(NoteFigures, PartialBalanceAndContentAboveTheBand) {
 
     auto bright = tone({{1000.0, 0.5}, {5000.0, 0.5}}, 0.3, [](double) { return 1.0; });
     EXPECT_NEAR(measure_note(bright, 1000.0, 0).above_band_db, -3, 0.5);
+}
+
+// Just after the peak, a partial that dies fast weighs as much as it sounds in the 1024 samples
+// from the loudest sample under their Hann window: measured over a longer stretch it would read
+// several dB lower. Partial 1 holds steady, so each balance is the partial's Hann-weighted mean
+// amplitude from the loudest sample on, against partial 1's.
+TEST(NoteFigures, PartialsJustAfterThePeakWeighTheFirst1024Samples) {
+    struct Partial {
+        double db;        // at the onset, against partial 1
+        double db_per_s;  // its decay
+    };
+    struct Case {
+        double f1, inharmonicity;
+        Partial partials[3];  // 2 to 4
+    };
+    const Case cases[] = {
+        {200.0, 0.0, {{-12, 0}, {-25, 60}, {-3, 120}}},
+        {454.6, 6.25e-4, {{-17, 40}, {-20, 150}, {-18, 200}}},
+        // A stretched string's partials: partial 4 lies 54 Hz above 4 x f1.
+        {900.0, 2e-3, {{-20, 30}, {-28, 0}, {-35, 90}}},
+    };
+    constexpr double kOnset = 0.3;
+    constexpr std::size_t kWindow = 1024;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.f1);
+        std::vector<float> samples(kLength, 0.0f);
+        for (std::size_t i = 0; i < kLength; ++i) {
+            double t = static_cast<double>(i) / kRate - kOnset;
+            if (t < 0) continue;
+            double x = std::sin(2 * std::numbers::pi * c.f1 * t);
+            for (int k = 2; k <= 4; ++k) {
+                const Partial& p = c.partials[k - 2];
+                double hz =
+                    k * c.f1 * std::sqrt((1 + c.inharmonicity * k * k) / (1 + c.inharmonicity));
+                x += std::pow(10.0, (p.db - p.db_per_s * t) / 20) *
+                     std::sin(2 * std::numbers::pi * hz * t);
+            }
+            samples[i] = static_cast<float>(0.4 * x);
+        }
+        NoteFigures f = measure_note(samples, c.f1, c.inharmonicity);
+        const double from_onset = f.loudest_sample_s - kOnset;
+        ASSERT_GE(from_onset, 0);
+        ASSERT_LT(from_onset, 0.1);
+        for (int k = 2; k <= 4; ++k) {
+            const Partial& p = c.partials[k - 2];
+            double weighted = 0, weights = 0;
+            for (std::size_t i = 0; i < kWindow; ++i) {
+                double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) /
+                                                static_cast<double>(kWindow));
+                weighted += w * std::pow(10.0, -p.db_per_s * static_cast<double>(i) / kRate / 20);
+                weights += w;
+            }
+            double expected = p.db - p.db_per_s * from_onset + 20 * std::log10(weighted / weights);
+            EXPECT_NEAR(f.partial_after_peak_db[k - 2], expected, 0.3) << "partial " << k;
+        }
+    }
 }
 
 }  // namespace

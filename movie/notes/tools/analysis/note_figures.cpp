@@ -105,6 +105,19 @@ double largest_rise(const std::vector<double>& levels, std::size_t from, std::si
     return rise;
 }
 
+// Partials 2 to 4 against partial 1 in the `window` samples from `start`. Each is the largest peak
+// within 3 % of where the string's stretch puts it; partial 1 within 5 % of the note's frequency.
+void partial_balance(std::span<const float> samples, std::size_t start, std::size_t window,
+                     double frequency, double inharmonicity, double (&balance_db)[3]) {
+    std::vector<double> magnitude = spectrum(samples, start, window, 4 * window);
+    double first = find_peak(magnitude, frequency * 0.95, frequency * 1.05).magnitude;
+    for (int k = 2; k <= 4; ++k) {
+        double expected = partial_frequency(frequency, inharmonicity, k);
+        balance_db[k - 2] =
+            db(find_peak(magnitude, expected * 0.97, expected * 1.03).magnitude / first);
+    }
+}
+
 std::size_t at_seconds(double s) {
     return static_cast<std::size_t>(std::lround(s * kRate));
 }
@@ -155,6 +168,7 @@ NoteFigures measure_note(std::span<const float> samples, double frequency, doubl
     f.fade_db = at_fade - levels.back();
     f.before_fade_db = before_fade - at_fade;
     f.end_db = top_level - levels.back();
+    f.end_dbfs = levels.back();
 
     // Partial 1 over 0.74 s, from the loudest sample and from one second later.
     const std::size_t long_window = 8192;
@@ -166,15 +180,11 @@ NoteFigures measure_note(std::span<const float> samples, double frequency, doubl
     f.partial1_hz = partial1_at(loudest);
     f.partial1_late_hz = partial1_at(loudest + kSampleRate);
 
-    // The balance of the partials over 0.19 s just after the loudest sample.
-    const std::size_t short_window = 2048;
-    std::vector<double> balance = spectrum(samples, loudest, short_window, 4 * short_window);
-    double first = find_peak(balance, frequency * 0.95, frequency * 1.05).magnitude;
-    for (int k = 2; k <= 4; ++k) {
-        double expected = partial_frequency(frequency, inharmonicity, k);
-        f.partial_db[k - 2] =
-            db(find_peak(balance, expected * 0.97, expected * 1.03).magnitude / first);
-    }
+    // The balance of the partials just after the loudest sample.
+    const std::size_t short_window = 2048, after_peak_window = 1024;
+    partial_balance(samples, loudest, short_window, frequency, inharmonicity, f.partial_db);
+    partial_balance(samples, loudest, after_peak_window, frequency, inharmonicity,
+                    f.partial_after_peak_db);
 
     // Energy above the band limit, from averaged spectra of the whole note.
     double total = 0, above = 0;
