@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         const notes::NoteFigures& f = figures[i];
         notes::SoundTargets t = targets ? (*targets)[i] : notes::SoundTargets{};
         std::printf("%c    %6.1f ", (*notes)[i].letter, f.end_dbfs);
-        for (int k = 0; k < 3; ++k) print_partial(f.partial_after_peak_db[k], t.partial_db[k]);
+        for (int k = 0; k < 3; ++k) print_partial(f.partial_db[k], t.partial_db[k]);
         std::printf("\n");
     }
     return 0;

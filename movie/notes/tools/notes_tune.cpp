@@ -1,13 +1,13 @@
 // notes-tune: a development tool that tunes voices.tsv so the played notes (after the MP3 round
 // trip) meet targets.tsv. Each round measures every note and moves each voice parameter toward its
 // target along the figure it mainly sets: peak level → peak, second string's level → RMS of the
-// first second (unison) or the prompt (beating), the decay that ends the first stage →
-// fall by 20 dB, fade → end level, partial
-// levels → balance, onset → first audible sample, dip margin's size → swell (the voice picks its
-// sign). A beating voice whose level still rises into the fade aims its fall up to a tenth short
-// of the target. The shape of the strike (contact time, the knock's rise) and the partials' decay
-// are left as the voice sets them. Run it after editing the voices; it
-// rewrites the voice rows and keeps the comment lines.
+// first second (unison) or the prompt (beating), the decay that ends the first stage → fall by
+// 20 dB, fade → end level (below the loudest stretch, and its own level), partial levels →
+// balance just after the peak (into its range), onset → first audible sample, dip margin's size
+// → swell (the voice picks its sign). A beating voice whose level still rises into the fade aims
+// its fall up to a tenth short of the target. The shape of the strike (contact time, the knock's
+// rise) and the partials' decay are left as the voice sets them. Run it after editing the voices;
+// it rewrites the voice rows and keeps the comment lines.
 //   notes-tune [NOTES_DIR [ROUNDS [KEYS]]]      e.g. notes-tune assets/notes 10 qr
 #include <algorithm>
 #include <cmath>
@@ -30,6 +30,8 @@ constexpr double kSwellTarget = 7.0;      // dB
 constexpr double kLeastFall = 1.0;        // dB the level falls in the half second before the fade
 constexpr double kShortestFallAim = 0.9;  // of the target: how short a beating voice's fall may aim
 constexpr double kFadeTarget = 15.0;      // dB of fade_db for beating strings
+constexpr double kEndLevelMargin = 0.3;   // dB inside the range of the end's level
+constexpr double kPartialMargin = 0.5;    // dB inside a partial's range
 constexpr double kLoudestSecondString = 6.0;  // unison: dB over the first string
 constexpr double kLargePrompt = 0.93;         // beyond it the prompt's decay sets the early level
 
@@ -59,7 +61,13 @@ void step(notes::Note& note, const notes::NoteFigures& f, const notes::SoundTarg
     }
     v.peak_dbfs = std::min(-0.1, v.peak_dbfs + (t.peak_dbfs - f.peak_dbfs));
     v.onset_s += kOnsetTarget - f.first_audible_s;
-    v.fade_db = std::max(0.0, v.fade_db + (t.end_db - f.end_db));
+    // The fade sets the end: its target below the loudest stretch, moved as far as needed to
+    // bring the end's own level inside its range.
+    const double loudest = f.end_dbfs + f.end_db;
+    const double end_aim =
+        loudest - std::clamp(loudest - t.end_db, notes::kEndLevelDbfs.min + kEndLevelMargin,
+                             notes::kEndLevelDbfs.max - kEndLevelMargin);
+    v.fade_db = std::max(0.0, v.fade_db + (end_aim - f.end_db));
     double fall_ratio =
         std::clamp(fall_aim * t.fall_20db_s / std::max(f.fall_20db_s, 0.01), 0.7, 1.4);
     double rms_error = t.rms_1s_dbfs - f.rms_1s_dbfs;
@@ -96,7 +104,12 @@ void step(notes::Note& note, const notes::NoteFigures& f, const notes::SoundTarg
         if (v.fade_db > kFadeTarget + 3) v.string2_decay_s *= 0.92;
     }
     for (int k = 0; k < 3; ++k) {
-        if (t.partial_db[k]) v.partial_db[k] += 0.7 * (t.partial_db[k]->middle() - f.partial_db[k]);
+        // A balance inside its range (kept clear of the edges) stays as the voice has it.
+        if (!t.partial_db[k]) continue;
+        const notes::Range& range = *t.partial_db[k];
+        const double margin = std::min(kPartialMargin, (range.max - range.min) / 2);
+        const double aim = std::clamp(f.partial_db[k], range.min + margin, range.max - margin);
+        v.partial_db[k] += 0.7 * (aim - f.partial_db[k]);
     }
 }
 

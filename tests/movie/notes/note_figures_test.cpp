@@ -154,7 +154,7 @@ TEST(NoteFigures, PartialsJustAfterThePeakWeighTheFirst1024Samples) {
                 weights += w;
             }
             double expected = p.db - p.db_per_s * from_onset + 20 * std::log10(weighted / weights);
-            EXPECT_NEAR(f.partial_after_peak_db[k - 2], expected, 0.3) << "partial " << k;
+            EXPECT_NEAR(f.partial_db[k - 2], expected, 0.3) << "partial " << k;
         }
     }
 }

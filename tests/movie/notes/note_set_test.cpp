@@ -99,9 +99,9 @@ TEST_F(BrokenNoteSet, IsRefusedWithAMessageNamingTheFault) {
         {"note_table.tsv", "\t92\t93\n", "\t92\n", "fields, expected"},
         {"voices.tsv", "\tunison\t", "\tin tune\t", "strings must be unison or beating"},
         {"voices.tsv", "\na\t", "\nA\t", "not a key letter"},
-        {"voices.tsv", "0.0500\t0.0\t0.2360", "0.0500\t-1.0\t0.2360", "prompt rise out of"},
-        {"voices.tsv", "0.0500\t0.0\t0.2360", "0.0500\t40.0\t0.2360", "prompt rise out of"},
-        {"voices.tsv", "beating\t0.700", "beating\t-1.700", "dip margin out of"},
+        {"voices.tsv", "0.0500\t0.0\t0.0800", "0.0500\t-1.0\t0.0800", "prompt rise out of"},
+        {"voices.tsv", "0.0500\t0.0\t0.0800", "0.0500\t40.0\t0.0800", "prompt rise out of"},
+        {"voices.tsv", "beating\t1.130", "beating\t-1.730", "dip margin out of"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);

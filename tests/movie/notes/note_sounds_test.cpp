@@ -156,16 +156,19 @@ TEST_F(NoteSoundsTest, EveryNoteSoundsAsSpecifiedAfterDecoding) {
         EXPECT_NEAR(f.end_db, target.end_db, 1.5);
         EXPECT_GE(f.end_db, 38);
         EXPECT_LE(f.end_db, 54.5);
+        // Its own level too, half a dB allowed for the rounding of the whole-dB figures.
+        EXPECT_GE(f.end_dbfs, kEndLevelDbfs.min - 0.5);
+        EXPECT_LE(f.end_dbfs, kEndLevelDbfs.max + 0.5);
         // A quiet note may cross zero on its very last sample; it still sounds over its last few.
         const auto tail = std::span(played.samples).last(8);
         EXPECT_TRUE(std::any_of(tail.begin(), tail.end(), [](float x) { return x != 0.0f; }))
             << "the note runs to its end";
 
-        // Partial balance just after the peak (1.5 dB for the coarse MP3 at 16 kbit/s).
+        // Partial balance just after the peak, within 1 dB of its range.
         for (int k = 0; k < 3; ++k) {
             if (!target.partial_db[k]) continue;
-            EXPECT_GE(f.partial_db[k], target.partial_db[k]->min - 1.5) << "partial " << k + 2;
-            EXPECT_LE(f.partial_db[k], target.partial_db[k]->max + 1.5) << "partial " << k + 2;
+            EXPECT_GE(f.partial_db[k], target.partial_db[k]->min - 1) << "partial " << k + 2;
+            EXPECT_LE(f.partial_db[k], target.partial_db[k]->max + 1) << "partial " << k + 2;
         }
         EXPECT_LT(f.above_band_db, -50);
     }

@@ -181,12 +181,11 @@ NoteFigures measure_note(std::span<const float> samples, double frequency, doubl
     f.partial1_late_hz = partial1_at(loudest + kSampleRate);
 
     // The balance of the partials just after the loudest sample.
-    const std::size_t short_window = 2048, after_peak_window = 1024;
-    partial_balance(samples, loudest, short_window, frequency, inharmonicity, f.partial_db);
-    partial_balance(samples, loudest, after_peak_window, frequency, inharmonicity,
-                    f.partial_after_peak_db);
+    const std::size_t after_peak_window = 1024;
+    partial_balance(samples, loudest, after_peak_window, frequency, inharmonicity, f.partial_db);
 
     // Energy above the band limit, from averaged spectra of the whole note.
+    const std::size_t short_window = 2048;
     double total = 0, above = 0;
     for (std::size_t start = 0; start + short_window <= n; start += short_window / 2) {
         std::vector<double> m = spectrum(samples, start, short_window, short_window);

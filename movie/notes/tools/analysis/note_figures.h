@@ -22,11 +22,9 @@ struct NoteFigures {
     double end_dbfs = 0;             // level of the last stretch
     double partial1_hz = 0;          // partial 1 over 0.74 s from the loudest sample
     double partial1_late_hz = 0;     // the same one second later
-    // Partials 2 to 4 over 0.19 s from the loudest sample, against partial 1.
-    double partial_db[3] = {};
     // Partials 2 to 4 just after the peak, against partial 1: over the 93 ms (1024 samples) from
     // the loudest sample, where the prompt's fast-dying share still counts fully.
-    double partial_after_peak_db[3] = {};
+    double partial_db[3] = {};
     double above_band_db = 0;  // energy above the band limit against the whole note
 };
 

@@ -11,8 +11,10 @@ namespace notes {
 
 struct Range {
     double min = 0, max = 0;
-    double middle() const { return (min + max) / 2; }
 };
+
+// Where every note's last stretch lies, in dBFS.
+constexpr Range kEndLevelDbfs{-63, -47};
 
 struct SoundTargets {
     char letter = 'a';
