@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds keypiano in Release and writes the Debian package
+# dist/keypiano_VERSION_ARCH.deb, then checks that the package holds every file an installation
+# must hold (scripts/installed-files.txt) and nothing else.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+scripts/install-deps.sh build package
+build_dir=build/package
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DKEYPIANO_TESTS=OFF -DKEYPIANO_BENCH=OFF \
+    -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --build "$build_dir" -j"$(nproc)"
+
+# A fresh output folder, so that the one .deb found there is the one just built.
+cpack_dir="$PWD/$build_dir/cpack"
+rm -rf "$cpack_dir"
+(cd "$build_dir" && cpack -G DEB -B "$cpack_dir" >/dev/null)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+deb_name="keypiano_${version}_$(dpkg --print-architecture).deb"
+if [ ! -f "$cpack_dir/$deb_name" ]; then
+    echo "keypiano: cpack did not write $deb_name; it wrote: $(ls "$cpack_dir"/*.deb 2>/dev/null)" >&2
+    exit 1
+fi
+mkdir -p dist
+cp "$cpack_dir/$deb_name" dist/
+deb="dist/$deb_name"
+
+expected=$(grep -v '^\s*#' scripts/installed-files.txt | sed '/^\s*$/d' | sed 's|^|usr/|' | sort)
+packed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | sort)
+if [ "$expected" != "$packed" ]; then
+    echo "keypiano: $deb does not hold what an installation holds (< missing, > not listed):" >&2
+    diff <(echo "$expected") <(echo "$packed") | grep '^[<>]' >&2
+    exit 1
+fi
+echo "keypiano: wrote $deb ($(du -k "$deb" | cut -f1) KiB)"
+dpkg-deb -f "$deb" Depends | sed 's/^/Depends: /'
