@@ -1,8 +1,13 @@
 // The audio engine's costs: mixing one second of 64 overlapping note voices at 48 kHz in
-// 256-frame callbacks (goal: 5 ms or less), and defining the 26 note sounds (decode + resample),
-// also each half apart.
+// 256-frame callbacks (goal: 5 ms or less), defining the 26 note sounds (decode + resample),
+// also each half apart, and opening the output device: at start, and again for a note after the
+// device was released (goal: well inside the 0.2 s of silence every note begins with). The
+// device benchmarks use whichever SDL driver SDL_AUDIODRIVER names.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "movie/notes/note_sounds.h"
@@ -94,5 +99,52 @@ void WorkOutTheResamplingWeights(benchmark::State& state) {
     }
 }
 BENCHMARK(WorkOutTheResamplingWeights)->Unit(benchmark::kMillisecond);
+
+// From asking for the device to having it: SDL's audio subsystem started and the device open.
+void OpenTheDevice(benchmark::State& state) {
+    for (auto _ : state) {
+        auto engine = player::AudioEngine::open_device();
+        if (!engine->has_device()) state.SkipWithError("no audio device");
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OpenTheDevice)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From a note's start, with the device released, to the first buffer mixed on the device opened
+// again: the time the note's silent lead-in has to cover.
+void ReopenTheDeviceForANote(benchmark::State& state) {
+    using Clock = player::AudioClock;
+    if (note_sounds().empty()) {
+        state.SkipWithError("note sounds could not be built");
+        return;
+    }
+    std::atomic<Clock::rep> first_buffer{0};
+    player::DeviceSettings settings;
+    settings.release_after = std::chrono::milliseconds(0);
+    settings.monitor = [&](std::span<const float>, Clock::time_point) {
+        Clock::rep none = 0;
+        first_buffer.compare_exchange_strong(none, Clock::now().time_since_epoch().count());
+    };
+    auto engine = player::AudioEngine::open_device(settings);
+    if (!engine->has_device()) {
+        state.SkipWithError("no audio device");
+        return;
+    }
+    const auto& sound = note_sounds().front();
+    engine->define_sound(sound.id, sound);
+    engine->wait_until_ready();
+    for (auto _ : state) {
+        while (engine->holds_device()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        first_buffer.store(0);
+        const auto asked = Clock::now();
+        engine->start_sound(sound.id, {});
+        while (first_buffer.load() == 0) std::this_thread::yield();
+        const Clock::time_point mixed{Clock::duration(first_buffer.load())};
+        state.SetIterationTime(std::chrono::duration<double>(mixed - asked).count());
+    }
+}
+BENCHMARK(ReopenTheDeviceForANote)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace

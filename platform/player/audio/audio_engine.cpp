@@ -25,8 +25,8 @@ AudioEngine::AudioEngine(int rate)
     : mixer_(std::make_unique<Mixer>(rate)), preparer_(std::make_unique<SoundPreparer>(rate)) {}
 
 AudioEngine::~AudioEngine() {
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);  // waits for a running callback to finish
+    if (device_ != nullptr) {
+        device_.reset();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -35,43 +35,24 @@ std::unique_ptr<AudioEngine> AudioEngine::offline(int rate) {
     return std::unique_ptr<AudioEngine>(new AudioEngine(rate));
 }
 
-std::unique_ptr<AudioEngine> AudioEngine::open_device(int rate, int buffer_frames) {
+std::unique_ptr<AudioEngine> AudioEngine::open_device(DeviceSettings settings) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "keypiano: no audio (%s); playing silently\n", SDL_GetError());
-        return offline(rate);
+        return offline(settings.rate);
     }
-    auto engine = std::unique_ptr<AudioEngine>(new AudioEngine(rate));
-    SDL_AudioSpec want{};
-    want.freq = rate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = static_cast<Uint16>(buffer_frames);
-    want.callback = &AudioEngine::callback;
-    want.userdata = engine.get();
-    SDL_AudioSpec have{};
-    // Format and channel count are as asked (SDL converts if it must); the rate may follow the
-    // device. The device opens paused, so the mixer can be remade at its rate before any callback.
-    SDL_AudioDeviceID device =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device == 0) {
-        std::fprintf(stderr, "keypiano: no audio device (%s); playing silently\n", SDL_GetError());
+    const int preferred_rate = settings.rate;
+    auto device = DeviceHolder::open(std::move(settings));
+    if (!device) {
+        std::fprintf(stderr, "keypiano: no audio device (%s); playing silently\n",
+                     device.error().message.c_str());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return engine;
+        return offline(preferred_rate);
     }
-    if (have.freq != rate) {
-        engine->mixer_ = std::make_unique<Mixer>(have.freq);
-        engine->preparer_ = std::make_unique<SoundPreparer>(have.freq);
-    }
-    engine->device_ = device;
-    SDL_PauseAudioDevice(device, 0);
+    // The mixer and the sounds are made at the device's rate, before its first callback.
+    auto engine = std::unique_ptr<AudioEngine>(new AudioEngine((*device)->rate()));
+    engine->device_ = std::move(*device);
+    engine->device_->play(*engine->mixer_);
     return engine;
-}
-
-void AudioEngine::callback(void* self, std::uint8_t* stream, int bytes) {
-    auto* engine = static_cast<AudioEngine*>(self);
-    std::span<float> out(reinterpret_cast<float*>(stream),
-                         static_cast<std::size_t>(bytes) / sizeof(float));
-    engine->mixer_->render(out);
 }
 
 void AudioEngine::define_sound(swf::CharacterId id, const swf::DefineSound& sound) {
@@ -92,7 +73,7 @@ void AudioEngine::start_sound(swf::CharacterId id, const swf::SoundInfo& info) {
     auto found = by_id_.find(id);
     if (found == by_id_.end()) return;  // an undefined or undecodable sound stays silent
     if (info.sync_stop) {
-        mixer_->stop(id);
+        mixer_->stop(id);  // a released device has nothing sounding to stop
         return;
     }
     if (!found->second->ready.load(std::memory_order_acquire)) preparer_->hurry(*found->second);
@@ -100,6 +81,7 @@ void AudioEngine::start_sound(swf::CharacterId id, const swf::SoundInfo& info) {
     StartRequest request;
     request.sound = found->second;
     request.no_multiple = info.sync_no_multiple;
+    request.asked_at = AudioClock::now();
     if (info.in_point) request.in_frame = to_frames(*info.in_point, rate);
     if (info.out_point)
         request.out_frame = std::max<std::uint64_t>(1, to_frames(*info.out_point, rate));
@@ -115,6 +97,7 @@ void AudioEngine::start_sound(swf::CharacterId id, const swf::SoundInfo& info) {
         request.envelope_points = static_cast<std::uint8_t>(count);
     }
     mixer_->start(request);
+    if (device_ != nullptr) device_->wake();
 }
 
 void AudioEngine::stop_all() {
@@ -126,7 +109,7 @@ void AudioEngine::wait_until_ready() {
 }
 
 void AudioEngine::render(std::span<float> interleaved) {
-    if (device_ != 0) {
+    if (device_ != nullptr) {
         std::fill(interleaved.begin(), interleaved.end(), 0.0f);  // the device owns the mix
         return;
     }

@@ -11,7 +11,8 @@
 // resamples it to the output rate; a start that comes before that is done waits for it (a sound
 // is ready within a few milliseconds). start_sound() and stop_all() only queue a command for the
 // audio thread (lock-free, never blocking). The audio callback mixes up to 64 voices (the oldest is
-// replaced when all are busy), applies a soft limiter and never locks, allocates or logs.
+// replaced when all are busy), applies a soft limiter and never locks, allocates or logs. The
+// device is held only while something sounds (see DeviceHolder): an idle movie costs nothing.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/player/audio/device_holder.h"
 #include "platform/player/audio/mixer.h"
 #include "platform/player/audio/sound_output.h"
 #include "platform/player/audio/sound_preparer.h"
@@ -31,10 +33,9 @@ namespace player {
 
 class AudioEngine final : public SoundOutput {
   public:
-    // Opens the default SDL audio device (stereo float, `rate` preferred, a buffer of
-    // `buffer_frames`). Without a usable device the engine stays silent and says so once on
-    // stderr; the movie plays on.
-    static std::unique_ptr<AudioEngine> open_device(int rate = 48000, int buffer_frames = 256);
+    // Opens the default SDL audio device (stereo float, the settings' rate preferred). Without a
+    // usable device the engine stays silent and says so once on stderr; the movie plays on.
+    static std::unique_ptr<AudioEngine> open_device(DeviceSettings settings = {});
 
     // An engine without a device, mixed only by render(): headless runs, WAV recording, tests.
     static std::unique_ptr<AudioEngine> offline(int rate = 48000);
@@ -44,7 +45,12 @@ class AudioEngine final : public SoundOutput {
     AudioEngine& operator=(const AudioEngine&) = delete;
 
     int sample_rate() const { return mixer_->rate(); }
-    bool has_device() const { return device_ != 0; }
+    // Whether the engine plays on a device (held or released for now).
+    bool has_device() const { return device_ != nullptr; }
+    // Whether it holds the device right now: false while silent for a while, or without one.
+    bool holds_device() const { return device_ != nullptr && device_->is_open(); }
+    // Reopens of the device that failed so far.
+    int device_failures() const { return device_ != nullptr ? device_->failed_opens() : 0; }
 
     void define_sound(swf::CharacterId id, const swf::DefineSound& sound) override;
     void start_sound(swf::CharacterId id, const swf::SoundInfo& info) override;
@@ -63,7 +69,6 @@ class AudioEngine final : public SoundOutput {
 
   private:
     explicit AudioEngine(int rate);
-    static void callback(void* self, std::uint8_t* stream, int bytes);
 
     std::unique_ptr<Mixer> mixer_;
     // Every sound ever defined stays alive until the engine is gone: voices point into them.
@@ -71,7 +76,8 @@ class AudioEngine final : public SoundOutput {
     std::unordered_map<swf::CharacterId, const MixSound*> by_id_;
     // Declared after the sounds, so its worker stops before they go.
     std::unique_ptr<SoundPreparer> preparer_;
-    std::uint32_t device_ = 0;
+    // Declared last: its audio thread, which mixes the sounds, stops first.
+    std::unique_ptr<DeviceHolder> device_;
     std::string last_error_;
 };
 

@@ -74,16 +74,44 @@ void Mixer::start_voice(const StartRequest& request) {
                   request.loops,
                   starts_++,
                   request.envelope_points,
-                  request.envelope};
+                  request.envelope,
+                  request.asked_at,
+                  true};
 }
 
-void Mixer::render(std::span<float> out) {
+void Mixer::render(std::span<float> out, AudioClock::time_point buffer_time) {
     while (auto command = commands_.pop()) apply(*command);
     std::fill(out.begin(), out.end(), 0.0f);
+    sounding_ = false;
     for (Voice& voice : voices_) {
-        if (voice.sound) mix_voice(voice, out);
+        if (!voice.sound) continue;
+        sounding_ = true;
+        mix_voice(voice, out, buffer_time);
     }
     limit(out);
+}
+
+void Mixer::discard() {
+    while (commands_.pop()) {
+    }
+    for (Voice& v : voices_) v.sound = nullptr;
+    sounding_ = false;
+}
+
+// A voice heard later than asked skips as much of its silent lead-in as it is late, so its first
+// audible sample comes when it would have with the output running all along. Nothing audible is
+// ever skipped: a start later than its lead-in is long sounds whole, only late.
+void Mixer::catch_up(Voice& voice, AudioClock::time_point buffer_time) const {
+    voice.first_mix = false;
+    if (buffer_time == AudioClock::time_point{} || voice.asked_at == AudioClock::time_point{} ||
+        buffer_time <= voice.asked_at) {
+        return;
+    }
+    const double late_seconds = std::chrono::duration<double>(buffer_time - voice.asked_at).count();
+    const auto late_frames = static_cast<std::uint64_t>(late_seconds * rate_);
+    const std::uint64_t silent = std::min<std::uint64_t>(voice.sound->lead_in, voice.end);
+    if (voice.position >= silent) return;
+    voice.position += std::min(late_frames, silent - voice.position);
 }
 
 namespace {
@@ -116,10 +144,11 @@ void envelope_at(const EnvelopePoint* points, std::size_t count, std::uint64_t f
 
 }  // namespace
 
-void Mixer::mix_voice(Voice& voice, std::span<float> out) {
+void Mixer::mix_voice(Voice& voice, std::span<float> out, AudioClock::time_point buffer_time) {
     const std::size_t frames = out.size() / 2;
     const MixSound& sound = *voice.sound;
     if (!sound.ready.load(std::memory_order_acquire)) return;  // started early: wait for it
+    if (voice.first_mix) catch_up(voice, buffer_time);
     const float* samples = sound.samples.data();
     const bool stereo = sound.channels == 2;
     std::size_t i = 0;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -24,6 +25,7 @@ struct MixSound {
     int channels = 1;
     std::size_t frame_count = 0;
     std::vector<float> samples;  // frame_count * channels, read only once `ready`
+    std::size_t lead_in = 0;     // frames before the first audible sample; set before `ready`
     std::atomic<bool> ready{false};
     std::size_t frames() const { return frame_count; }
 };
@@ -33,9 +35,15 @@ struct EnvelopePoint {
     float left = 1, right = 1;
 };
 
+using AudioClock = std::chrono::steady_clock;
+
 // One start of a sound with its sound info, in mixer frames.
 struct StartRequest {
     const MixSound* sound = nullptr;
+    // When the movie asked for it. A voice that reaches the output late (the device was being
+    // opened, the sound was not ready) catches up inside the sound's silent lead-in, so that what
+    // is heard keeps its time; unset: played from its first frame whenever it comes.
+    AudioClock::time_point asked_at{};
     bool no_multiple = false;     // start nothing while an instance of the sound sounds
     std::uint64_t in_frame = 0;   // first frame played
     std::uint64_t out_frame = 0;  // one past the last frame played; 0: the sound's end
@@ -60,10 +68,19 @@ class Mixer {
     bool stop_all();
 
     // Audio side: mixes the next `out.size() / 2` stereo frames into `out` (interleaved L, R).
-    void render(std::span<float> out);
+    // `buffer_time` is when the first of them is played: a real-time output passes it, so that
+    // late starts catch up; offline mixing leaves it unset and plays every start whole.
+    void render(std::span<float> out, AudioClock::time_point buffer_time = {});
+
+    // Audio side, or whichever thread took the audio side over while no output runs: drops
+    // every waiting command and silences every voice.
+    void discard();
 
     // Audio side, for tests and meters: voices sounding after the last render.
     std::size_t active_voices() const;
+
+    // Audio side: whether the last render had a voice (a voice waiting for its sound counts).
+    bool sounding() const { return sounding_; }
 
   private:
     struct Command {
@@ -80,11 +97,14 @@ class Mixer {
         std::uint64_t started = 0;  // start order, for stealing the oldest
         std::uint8_t envelope_points = 0;
         std::array<EnvelopePoint, StartRequest::kMaxEnvelope> envelope{};
+        AudioClock::time_point asked_at{};
+        bool first_mix = true;  // nothing of it mixed yet: may still catch up
     };
 
     void apply(const Command& command);
     void start_voice(const StartRequest& request);
-    void mix_voice(Voice& voice, std::span<float> out);
+    void mix_voice(Voice& voice, std::span<float> out, AudioClock::time_point buffer_time);
+    void catch_up(Voice& voice, AudioClock::time_point buffer_time) const;
     void limit(std::span<float> out);
 
     int rate_;
@@ -93,6 +113,7 @@ class Mixer {
     std::uint64_t starts_ = 0;
     float limiter_gain_ = 1.0f;
     float limiter_release_ = 0.0f;  // per-frame recovery factor
+    bool sounding_ = false;
 };
 
 }  // namespace player

@@ -2,8 +2,23 @@
 #include "platform/player/audio/sound_preparer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace player {
+
+namespace {
+
+// Below the smallest step of a 16-bit output: not heard, whatever the device.
+constexpr float kInaudible = 1.0f / 32768;
+
+// Frames before the first audible sample.
+std::size_t silent_lead_in(const std::vector<float>& samples, int channels) {
+    const auto first = std::find_if(samples.begin(), samples.end(),
+                                    [](float v) { return std::abs(v) >= kInaudible; });
+    return static_cast<std::size_t>(first - samples.begin()) / static_cast<std::size_t>(channels);
+}
+
+}  // namespace
 
 SoundPreparer::SoundPreparer(int out_rate) : out_rate_(out_rate) {}
 
@@ -19,6 +34,7 @@ void SoundPreparer::add(MixSound& sound, DecodedSound decoded) {
     sound.frame_count = resampled_frames(decoded.frames(), decoded.rate, out_rate_);
     if (decoded.rate == out_rate_) {
         sound.samples = std::move(decoded.samples);
+        sound.lead_in = silent_lead_in(sound.samples, sound.channels);
         sound.ready.store(true, std::memory_order_release);
         return;
     }
@@ -58,6 +74,7 @@ void SoundPreparer::work(std::stop_token stop) {
             resamplers_.try_emplace(job.decoded.rate, job.decoded.rate, out_rate_).first->second;
         // run() yields resampled_frames() frames, the count the sound was given in add().
         job.sound->samples = resampler.run(job.decoded.samples, job.decoded.channels);
+        job.sound->lead_in = silent_lead_in(job.sound->samples, job.sound->channels);
         job.sound->ready.store(true, std::memory_order_release);
 
         lock.lock();

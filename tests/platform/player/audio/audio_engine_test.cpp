@@ -196,7 +196,7 @@ TEST(AudioEngine, DeviceOrSilenceButNeverAFailure) {
     for (Case c : {Case{"dummy", true}, Case{"no-such-driver", false}}) {
         SCOPED_TRACE(c.driver);
         setenv("SDL_AUDIODRIVER", c.driver, 1);
-        auto engine = AudioEngine::open_device(48000, 256);
+        auto engine = AudioEngine::open_device();
         ASSERT_NE(engine, nullptr);
         EXPECT_EQ(engine->has_device(), c.expect_device);
         engine->define_sound(1, pcm(1, ramp(100)));

@@ -1,9 +1,12 @@
 // The mixer's side of sounds prepared on another thread: a start that comes before its sound's
-// samples are ready is neither lost nor cut short.
+// samples are ready is neither lost nor cut short. And a start that reaches the output late
+// catches up inside its silent lead-in, never beyond it.
 #include "platform/player/audio/mixer.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <vector>
 
 namespace player {
@@ -31,6 +34,52 @@ TEST(Mixer, StartBeforeTheSoundIsReadyWaitsAndThenPlaysItWhole) {
                                       0.4f, 0.4f, 0.0f, 0.0f, 0.0f, 0.0f};
     for (std::size_t i = 0; i < whole.size(); ++i) EXPECT_FLOAT_EQ(out[i], whole[i]) << i;
     EXPECT_EQ(mixer.active_voices(), 0u);
+}
+
+TEST(Mixer, ALateStartCatchesUpInsideItsSilentLeadInOnly) {
+    using std::chrono::milliseconds;
+    constexpr int kRate = 1000;  // a frame a millisecond
+    MixSound sound;
+    sound.id = 3;
+    sound.frame_count = 14;
+    sound.samples = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.5f, 0.25f, 0.125f, 0.0625f};
+    sound.lead_in = 10;
+    sound.ready.store(true, std::memory_order_release);
+    const AudioClock::time_point asked = AudioClock::time_point{} + std::chrono::hours(1);
+    struct Case {
+        const char* name;
+        bool stamped;                      // the start carries when it was asked
+        std::optional<milliseconds> late;  // the buffer's time after the ask; none: offline
+        std::uint64_t in_frame;
+        std::size_t first_heard;  // output frame of the sample 0.5
+    };
+    const Case cases[] = {
+        {"offline: played whole", true, std::nullopt, 0, 10},
+        {"in time", true, milliseconds(0), 0, 10},
+        {"4 ms late", true, milliseconds(4), 0, 6},
+        {"later than the lead-in", true, milliseconds(25), 0, 0},
+        {"from frame 3, 4 ms late", true, milliseconds(4), 3, 3},
+        {"not stamped", false, milliseconds(4), 0, 10},
+        {"buffer before the ask", true, milliseconds(-4), 0, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mixer mixer(kRate);
+        StartRequest request;
+        request.sound = &sound;
+        request.in_frame = c.in_frame;
+        if (c.stamped) request.asked_at = asked;
+        ASSERT_TRUE(mixer.start(request));
+        std::vector<float> out(2 * 16, 1.0f);
+        mixer.render(out, c.late ? asked + *c.late : AudioClock::time_point{});
+        std::vector<float> left;
+        for (std::size_t i = 0; i < out.size(); i += 2) left.push_back(out[i]);
+        std::vector<float> expected(16, 0.0f);
+        for (std::size_t k = 0; k < 4 && c.first_heard + k < 16; ++k) {
+            expected[c.first_heard + k] = sound.samples[10 + k];
+        }
+        EXPECT_EQ(left, expected);
+    }
 }
 
 }  // namespace
