@@ -3,10 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
 #include "platform/player/core/scene_builder.h"
+#include "platform/swf/file_bytes.h"
 
 namespace player {
 
@@ -91,7 +90,7 @@ void Player::reset() {
             return cache->contains(dictionary, id, ratio, Point{x, y});
         });
     }
-    stage_->set_logger([this](const std::string& line) { log_.push_back(line); });
+    stage_->set_logger([this](const std::string& line) { add_log(line); });
     scene_ = Scene{};
     scene_stale_ = true;
     dirty_ = {};
@@ -112,20 +111,13 @@ PlayerStatus Player::status() const {
 
 swf::Status Player::load_file(const std::string& path) {
     reset();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error_ = "cannot open " + path;
-        log_.push_back(error_);
+    auto bytes = swf::read_file_bytes(path);
+    if (!bytes.ok()) {
+        error_ = bytes.error().message;
+        add_log(error_);
         return swf::Error{error_, 0, {}};
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error_ = "cannot read " + path;
-        log_.push_back(error_);
-        return swf::Error{error_, 0, {}};
-    }
-    return load_bytes(bytes);
+    return load_bytes(*bytes);
 }
 
 swf::Status Player::load_bytes(std::span<const std::uint8_t> file) {
@@ -146,7 +138,7 @@ void Player::load_movie(swf::Movie movie) {
     pump();
     if (!started_ && error_.empty()) {
         error_ = "the movie has no complete frame";
-        log_.push_back(error_);
+        add_log(error_);
     }
 }
 
@@ -162,10 +154,10 @@ void Player::end_of_data() {
         error_ = loader_->state() == MovieLoader::State::Failed
                      ? loader_->error().describe()
                      : "the file ends before its first frame is complete";
-        log_.push_back(error_);
+        add_log(error_);
     } else if (loader_->truncated() && error_.empty()) {
-        log_.push_back("the file ends early: " + std::to_string(loader_->bytes_loaded()) + " of " +
-                       std::to_string(loader_->header().file_length) + " bytes");
+        add_log("the file ends early: " + std::to_string(loader_->bytes_loaded()) + " of " +
+                std::to_string(loader_->header().file_length) + " bytes");
     }
 }
 
@@ -180,7 +172,7 @@ void Player::pump() {
     }
     if (loader_->state() == MovieLoader::State::Failed && error_.empty()) {
         error_ = loader_->error().describe();
-        log_.push_back(error_);
+        add_log(error_);
         if (sound_ != nullptr) sound_->stop_all();
         return;
     }
@@ -321,8 +313,8 @@ swf::Rect Player::take_dirty_area() {
     return out;
 }
 
-std::vector<std::string> Player::take_log() {
-    std::vector<std::string> out;
+std::vector<LogLine> Player::take_log() {
+    std::vector<LogLine> out;
     out.swap(log_);
     return out;
 }
@@ -334,10 +326,10 @@ void Player::request_url(const std::string& url, const std::string& target) {
     bool allowed = lower.starts_with("http://") || lower.starts_with("https://") ||
                    lower.starts_with("mailto:");
     if (!allowed) {
-        log_.push_back("not opened (only http, https and mailto addresses are): " + url);
+        add_log("not opened (only http, https and mailto addresses are): " + url);
         return;
     }
-    log_.push_back("open " + url + (target.empty() ? "" : " in " + target));
+    add_log("open " + url + (target.empty() ? "" : " in " + target));
     if (url_handler_) url_handler_(url, target);
 }
 

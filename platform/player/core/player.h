@@ -28,6 +28,14 @@ enum class PlayerStatus : std::uint8_t {
     Failed,   // the file cannot be played; error() says why
 };
 
+// Who wrote a log line: the movie's own trace() output, or the player reporting on the movie.
+enum class LogSource : std::uint8_t { kMovie, kPlayer };
+struct LogLine {
+    LogSource source;
+    std::string text;
+    bool operator==(const LogLine&) const = default;
+};
+
 // Opens a web address the movie asked for: url, target window ("_blank", ...).
 using UrlHandler = std::function<void(const std::string& url, const std::string& target)>;
 // Makes the script runtime for a freshly loaded movie; nullptr runs the movie without scripts.
@@ -100,9 +108,10 @@ class Player {
     // The stage area (twips) that changed since the last call; empty when nothing did.
     swf::Rect take_dirty_area();
     const Dictionary& dictionary() const { return *dictionary_; }
-    // Messages of the movie (trace), refused addresses, load problems, in order.
-    const std::vector<std::string>& log() const { return log_; }
-    std::vector<std::string> take_log();
+    // Messages of the movie (trace) and the player's own (refused addresses, load problems), in
+    // the order they came.
+    const std::vector<LogLine>& log() const { return log_; }
+    std::vector<LogLine> take_log();
 
     // ---- for scripts and tests ----
     Stage& stage() { return *stage_; }
@@ -110,7 +119,8 @@ class Player {
     // Handles a GetURL of the movie: http, https and mailto go to the URL handler; anything
     // else is logged and refused.
     void request_url(const std::string& url, const std::string& target);
-    void add_log(const std::string& line) { log_.push_back(line); }
+    void add_log(const std::string& line) { log_.push_back({LogSource::kPlayer, line}); }
+    void add_trace(const std::string& line) { log_.push_back({LogSource::kMovie, line}); }
 
   private:
     void reset();
@@ -143,7 +153,7 @@ class Player {
     bool scene_stale_ = true;
     std::uint64_t scene_revision_ = 0;  // the stage revision the scene shows
     swf::Rect dirty_{};
-    std::vector<std::string> log_;
+    std::vector<LogLine> log_;
 };
 
 }  // namespace player

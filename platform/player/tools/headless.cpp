@@ -65,8 +65,11 @@ swf::Status save(Player& player, QSize size, const std::string& path) {
     return swf::Ok{};
 }
 
-void flush_log(Player& player, std::ostream& log) {
-    for (const std::string& line : player.take_log()) log << line << '\n';
+void flush_log(Player& player, const LogStreams& log) {
+    for (const LogLine& line : player.take_log()) {
+        std::ostream& out = line.source == LogSource::kMovie ? log.trace : log.diagnostics;
+        out << line.text << '\n';
+    }
 }
 
 }  // namespace
@@ -105,7 +108,7 @@ class Clock {
     std::vector<float> samples_;
 };
 
-swf::Status run_headless(const HeadlessRun& run, std::ostream& log) {
+swf::Status run_headless(const HeadlessRun& run, const LogStreams& log) {
     std::unique_ptr<AudioEngine> audio;
     Player player;
     if (!run.wav.empty()) {
@@ -114,8 +117,9 @@ swf::Status run_headless(const HeadlessRun& run, std::ostream& log) {
     }
     enable_scripts(player);
     swf::Status loaded = player.load_file(run.movie);
-    flush_log(player, log);
+    // A failed load is reported once, by the error that comes back.
     if (!loaded.ok()) return swf::Error{run.movie + ": " + loaded.error().message, 0, {}};
+    flush_log(player, log);
 
     QSize size = run.size;
     if (size.isEmpty()) {

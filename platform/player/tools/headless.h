@@ -27,8 +27,15 @@ struct HeadlessRun {
     std::string wav;  // the mixed sound output (stereo, 44.1 kHz); empty for none
 };
 
-// Runs the movie and writes what was asked. Log lines of the movie go to `log`.
-swf::Status run_headless(const HeadlessRun& run, std::ostream& log);
+// Where the log lines go: the movie's trace() output apart from the player's own messages, so a
+// movie's trace can be compared line for line.
+struct LogStreams {
+    std::ostream& trace;
+    std::ostream& diagnostics;
+};
+
+// Runs the movie and writes what was asked, with its log lines sent to `log`.
+swf::Status run_headless(const HeadlessRun& run, const LogStreams& log);
 
 // The current picture of `player` at `size` (the stage fitted and centred).
 QImage render_picture(Player& player, QSize size);

@@ -1,8 +1,4 @@
-// swfplay: plays a SWF movie in a window, or headless into pictures.
-//
-//   swfplay MOVIE.swf
-//   swfplay MOVIE.swf --png OUT.png [--frames N | --seconds S] [--size WxH] [--input FILE]
-//                     [--each-step] [--wav OUT.wav]
+// swfplay: plays a SWF movie in a window, or headless into pictures and sound (see kHelp).
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -13,18 +9,33 @@
 #include "platform/player/core/player.h"
 #include "platform/player/tools/headless.h"
 #include "platform/player/view/player_view.h"
+#include "platform/swf/tools/command_line.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: swfplay MOVIE.swf                      play in a window\n"
+constexpr const char* kName = "swfplay";
+constexpr const char* kHelp =
+    "Usage: swfplay MOVIE.swf                      play in a window\n"
     "       swfplay MOVIE.swf --png OUT.png [--frames N | --seconds S] [--size WxH]\n"
     "                         [--input FILE] [--each-step] [--wav OUT.wav]\n"
-    "input lines: TIME key down|up CODE [CHAR] | TIME mouse down|up|move X Y\n";
+    "\n"
+    "  --png OUT.png   play without a window and write the last picture\n"
+    "  --wav OUT.wav   play without a window and record the sound\n"
+    "  --frames N      play N frames (the first at load)\n"
+    "  --seconds S     play S seconds of movie time\n"
+    "  --size WxH      picture size; the stage size by default\n"
+    "  --input FILE    key and mouse events, one a line:\n"
+    "                  TIME key down|up CODE [CHAR] | TIME mouse down|up|move X Y\n"
+    "  --each-step     also write OUT-01.png, OUT-02.png... after each input step\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n"
+    "\n"
+    "The movie's trace() lines go to stdout, the player's own messages to stderr.\n"
+    "Exit status: 0 on success, 1 when the movie cannot be read or played, 2 for a wrong\n"
+    "command line.\n";
 
 int usage_error(const std::string& message) {
-    std::fprintf(stderr, "swfplay: %s\n%s", message.c_str(), kUsage);
-    return 2;
+    return tools::usage_error(kName, message);
 }
 
 bool read_text(const std::string& path, std::string& out) {
@@ -46,9 +57,12 @@ int main(int argc, char** argv) {
             (void)what;
             return argv[++i];
         };
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
+        if (arg == "--help") {
+            std::fputs(kHelp, stdout);
+            return tools::kExitOk;
+        } else if (arg == "--version") {
+            tools::print_version(kName);
+            return tools::kExitOk;
         } else if (arg == "--png" || arg == "--wav" || arg == "--input" || arg == "--frames" ||
                    arg == "--seconds" || arg == "--size") {
             const char* v = value(arg.c_str());
@@ -80,7 +94,7 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--each-step") {
             run.each_step = true;
-        } else if (!arg.empty() && arg[0] == '-') {
+        } else if (arg.size() > 1 && arg[0] == '-') {
             return usage_error("unknown option " + arg);
         } else if (run.movie.empty()) {
             run.movie = arg;
@@ -100,15 +114,14 @@ int main(int argc, char** argv) {
                 .arg(QFileInfo(QString::fromLocal8Bit(run.movie.c_str())).fileName()));
         view.navigate(QString::fromLocal8Bit(run.movie.c_str()));
         if (view.showsError()) {
-            std::fprintf(stderr, "swfplay: %s\n", view.player().error().c_str());
-            view.resize(550, 400);
-        } else {
-            const swf::Rect& stage = view.player().header().frame_size;
-            QSize size = run.size.isEmpty() ? QSize((stage.x_max - stage.x_min) / 20,
-                                                    (stage.y_max - stage.y_min) / 20)
-                                            : run.size;
-            view.resize(size.expandedTo(QSize(16, 16)));
+            std::fprintf(stderr, "%s: %s\n", kName, view.player().error().c_str());
+            return tools::kExitFailure;
         }
+        const swf::Rect& stage = view.player().header().frame_size;
+        QSize size = run.size.isEmpty()
+                         ? QSize((stage.x_max - stage.x_min) / 20, (stage.y_max - stage.y_min) / 20)
+                         : run.size;
+        view.resize(size.expandedTo(QSize(16, 16)));
         view.show();
         return app.exec();
     }
@@ -118,21 +131,22 @@ int main(int argc, char** argv) {
     if (!input_path.empty()) {
         std::string text;
         if (!read_text(input_path, text)) {
-            std::fprintf(stderr, "swfplay: cannot read %s\n", input_path.c_str());
-            return 1;
+            std::fprintf(stderr, "%s: cannot read %s\n", kName, input_path.c_str());
+            return tools::kExitFailure;
         }
         auto steps = player::parse_input_script(text);
         if (!steps.ok()) {
-            std::fprintf(stderr, "swfplay: %s: %s\n", input_path.c_str(),
+            std::fprintf(stderr, "%s: %s: %s\n", kName, input_path.c_str(),
                          steps.error().message.c_str());
-            return 1;
+            return tools::kExitFailure;
         }
         run.input = std::move(steps.value());
     }
-    swf::Status status = player::run_headless(run, std::cout);
+    swf::Status status = player::run_headless(run, {std::cout, std::cerr});
+    std::cout.flush();
     if (!status.ok()) {
-        std::fprintf(stderr, "swfplay: %s\n", status.error().message.c_str());
-        return 1;
+        std::fprintf(stderr, "%s: %s\n", kName, status.error().message.c_str());
+        return tools::kExitFailure;
     }
-    return 0;
+    return tools::kExitOk;
 }

@@ -220,7 +220,7 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
         }
         player_.request_url(std::string(url), std::string(target));
     }
-    void trace(std::string_view message) override { player_.add_log(std::string(message)); }
+    void trace(std::string_view message) override { player_.add_trace(std::string(message)); }
     void log(std::string_view message) override {
         player_.add_log("script: " + std::string(message));
     }

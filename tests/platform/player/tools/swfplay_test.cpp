@@ -1,5 +1,6 @@
 // swfplay's headless side: the input script, numbered pictures, and a run that writes them.
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -90,8 +91,8 @@ TEST_F(Headless, WritesThePictureOfTheLastFrameAndOnePerStep) {
     run.frames = 2;
     run.each_step = true;
     run.input = player::parse_input_script("0 key down 65\n").value();
-    std::ostringstream log;
-    swf::Status status = player::run_headless(run, log);
+    std::ostringstream trace, diagnostics;
+    swf::Status status = player::run_headless(run, {trace, diagnostics});
     ASSERT_TRUE(status.ok()) << status.error().message;
 
     QImage at_step(QString::fromStdString(player::numbered_path(run.png, 1)));
@@ -123,8 +124,8 @@ TEST_F(Headless, RecordsTheSoundsAFrameStartsAtTheFramesTime) {
     run.movie = path;
     run.wav = dir_.filePath("out.wav").toStdString();
     run.seconds = 0.5;
-    std::ostringstream log;
-    swf::Status status = player::run_headless(run, log);
+    std::ostringstream trace, diagnostics;
+    swf::Status status = player::run_headless(run, {trace, diagnostics});
     ASSERT_TRUE(status.ok()) << status.error().message;
 
     std::ifstream wav(run.wav, std::ios::binary);
@@ -143,13 +144,24 @@ TEST_F(Headless, RecordsTheSoundsAFrameStartsAtTheFramesTime) {
 }
 
 TEST_F(Headless, AnUnplayableFileIsAClearError) {
-    player::HeadlessRun run;
-    run.movie = dir_.filePath("missing.swf").toStdString();
-    run.png = dir_.filePath("out.png").toStdString();
-    std::ostringstream log;
-    swf::Status status = player::run_headless(run, log);
-    ASSERT_FALSE(status.ok());
-    EXPECT_NE(status.error().message.find("missing.swf"), std::string::npos);
+    // A folder opens like a file on Linux and fails only at the first read.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.swf"));
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"missing.swf", "cannot open"}, {"folder.swf", "cannot read"}};
+    for (const auto& c : cases) {
+        player::HeadlessRun run;
+        run.movie = dir_.filePath(c.name).toStdString();
+        run.png = dir_.filePath("out.png").toStdString();
+        std::ostringstream trace, diagnostics;
+        swf::Status status = player::run_headless(run, {trace, diagnostics});
+        ASSERT_FALSE(status.ok()) << c.name;
+        EXPECT_NE(status.error().message.find(c.name), std::string::npos) << c.name;
+        EXPECT_NE(status.error().message.find(c.reason), std::string::npos)
+            << status.error().message;
+        EXPECT_EQ(trace.str(), "") << c.name;
+    }
 }
 
 }  // namespace
