@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/install-deps.sh build test
+scripts/generate-test-locale.sh
 build_dir=build/test
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEYPIANO_TESTS=ON -DKEYPIANO_BENCH=ON >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"

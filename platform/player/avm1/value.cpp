@@ -2,10 +2,10 @@
 #include "platform/player/avm1/value.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <system_error>
 
 #include "platform/player/avm1/object.h"
 
@@ -19,27 +19,54 @@ Value::Value(ObjectPtr object) {
     }
 }
 
+namespace {
+
+// printf's formats through std::to_chars, which keeps '.' as the decimal point whatever the
+// process's locale (the host's Qt application adopts the user's).
+std::string format_number(double number, std::chars_format format, int precision) {
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number, format, precision);
+    return std::string(buffer, result.ptr);
+}
+
+// A checked decimal text, read without regard to the locale. Too large reads as infinity and too
+// small as zero; from_chars would leave the value alone, so such texts are read again in the wider
+// long double, and only texts beyond even its range are judged by their exponent's sign.
+double parse_decimal(std::string_view text) {
+    if (text.front() == '+') text.remove_prefix(1);
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    double value = 0;
+    if (std::from_chars(first, last, value).ec != std::errc::result_out_of_range) return value;
+    long double wide = 0;
+    if (std::from_chars(first, last, wide).ec != std::errc::result_out_of_range) {
+        return static_cast<double>(wide);
+    }
+    const auto e = text.find_first_of("eE");
+    const bool too_small = e != std::string_view::npos && text.substr(e + 1).starts_with('-');
+    const double magnitude = too_small ? 0.0 : HUGE_VAL;
+    return text.front() == '-' ? -magnitude : magnitude;
+}
+
+}  // namespace
+
 std::string number_to_string(double number) {
     if (std::isnan(number)) return "NaN";
     if (std::isinf(number)) return number > 0 ? "Infinity" : "-Infinity";
     if (number == 0) return "0";  // -0 too
-    char buffer[40];
     if (std::fabs(number) < 1e15 && number == std::trunc(number)) {
-        std::snprintf(buffer, sizeof buffer, "%.0f", number);
-        return buffer;
+        return format_number(number, std::chars_format::fixed, 0);
     }
     const double magnitude = std::fabs(number);
     if (magnitude >= 1e-6 && magnitude < 1e-4) {
-        // printf's %g turns to exponent form below 1e-4; plain decimals go on down to 1e-6.
+        // The general form turns to exponents below 1e-4; plain decimals go on down to 1e-6.
         const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-        std::snprintf(buffer, sizeof buffer, "%.*f", 14 - exponent, number);
-        std::string text = buffer;
+        std::string text = format_number(number, std::chars_format::fixed, 14 - exponent);
         while (text.back() == '0') text.pop_back();
         return text;
     }
-    std::snprintf(buffer, sizeof buffer, "%.15g", number);
-    std::string text = buffer;
-    // printf writes exponents with a sign and at least two digits: "1e-07" reads "1e-7".
+    std::string text = format_number(number, std::chars_format::general, 15);
+    // Exponents come with a sign and at least two digits: "1e-07" reads "1e-7".
     const auto e = text.find('e');
     if (e != std::string::npos) {
         std::string mantissa = text.substr(0, e);
@@ -73,7 +100,7 @@ double string_to_number(std::string_view text) {
         }
         return value;
     }
-    // Only the decimal form: strtod alone would also take "inf", "nan" and hex floats.
+    // Only the decimal form: a general number reader would also take "inf", "nan" and hex floats.
     std::size_t i = 0;
     if (text[i] == '+' || text[i] == '-') ++i;
     bool digits = false;
@@ -97,7 +124,7 @@ double string_to_number(std::string_view text) {
         if (!exponent_digits) return std::nan("");
     }
     if (i != text.size()) return std::nan("");
-    return std::strtod(std::string(text).c_str(), nullptr);
+    return parse_decimal(text);
 }
 
 std::int32_t to_int32(double number) {

@@ -2,7 +2,9 @@
 // result is traced.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "platform/player/avm1/value.h"
@@ -147,7 +149,7 @@ struct NumberText {
     const char* text;
 };
 
-TEST(Avm1Conversions, NumberTextBothWays) {
+void expect_number_text_both_ways() {
     const NumberText cases[] = {
         {0, "0"},
         {-0.0, "0"},
@@ -159,12 +161,16 @@ TEST(Avm1Conversions, NumberTextBothWays) {
         {1e-5, "0.00001"},
         {1.0 / 3, "0.333333333333333"},
         {2.5e-10, "2.5e-10"},
+        {-1234.5678, "-1234.5678"},
+        {1.7976931348623157e308, "1.79769313486232e+308"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(player::avm1::number_to_string(c.number), c.text) << c.number;
     }
     const std::pair<const char*, double> parsed[] = {
-        {"42", 42}, {"  -3.25\n", -3.25}, {"0xff", 255}, {".5", 0.5}, {"5.", 5}, {"1e3", 1000},
+        {"42", 42},          {"  -3.25\n", -3.25},  {"0xff", 255},   {".5", 0.5},
+        {"5.", 5},           {"1e3", 1000},         {"+0.25", 0.25}, {"2.5E-3", 0.0025},
+        {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL}, {"1e-400", 0},   {"4.9e-324", 4.9e-324},
     };
     for (const auto& [text, number] : parsed) {
         EXPECT_EQ(player::avm1::string_to_number(text), number) << text;
@@ -172,6 +178,38 @@ TEST(Avm1Conversions, NumberTextBothWays) {
     for (const char* text : {"", " ", "1e", "inf", "nan", "Infinity", "1 2", "0x", "+", "--1"}) {
         EXPECT_TRUE(std::isnan(player::avm1::string_to_number(text))) << '"' << text << '"';
     }
+}
+
+TEST(Avm1Conversions, NumberTextBothWays) {
+    expect_number_text_both_ways();
+}
+
+// Switches the whole process to a locale for one test, as the host's Qt application does with
+// the user's, and back to "C" after.
+class ProcessLocale {
+  public:
+    explicit ProcessLocale(const char* name) : set_(std::setlocale(LC_ALL, name) != nullptr) {}
+    ~ProcessLocale() { std::setlocale(LC_ALL, "C"); }
+    bool set() const { return set_; }
+
+  private:
+    bool set_;
+};
+
+TEST(Avm1Conversions, NumbersAndTextsIgnoreACommaDecimalLocale) {
+    ProcessLocale german("de_DE.UTF-8");
+    ASSERT_TRUE(german.set()) << "the locale de_DE.UTF-8 is missing (test.sh generates it)";
+    // The locale really writes a comma, so the cases below would show it if it leaked through.
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%g", 0.5);
+    ASSERT_STREQ(probe, "0,5");
+
+    expect_number_text_both_ways();
+    World world;
+    EXPECT_EQ(world.traced([](Assembler& a) { a.push({0.5, ""}).add2(); }), "0.5");
+    EXPECT_EQ(world.traced([](Assembler& a) { a.push({"0.25"}).to_number().push(2).multiply(); }),
+              "0.5");
+    EXPECT_EQ(world.traced([](Assembler& a) { a.push({"0,25"}).to_number(); }), "NaN");
 }
 
 }  // namespace
