@@ -1,9 +1,15 @@
 // The deployment sequence.
 #include "host/deployment.h"
 
-#include <cstdio>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "platform/ui/event_pump.h"
 
@@ -19,8 +25,35 @@ bool write_file(const std::string& path, std::span<const std::uint8_t> bytes) {
     return bool(out);
 }
 
+// Files only: a folder that happens to carry the movie file's name stays.
 bool delete_file(const std::string& path) {
-    return std::remove(path.c_str()) == 0;
+    return ::unlink(path.c_str()) == 0;
+}
+
+// Points the box at the movie file and gives it a tenth of a second of event processing to read
+// it, then deletes the file.
+void show_and_delete(ui::BrowserBox& browser, const std::function<std::string()>& path) {
+    browser.set_address(path());
+    ui::process_events();
+    ui::delay_processing_events(kLoadingMilliseconds);
+    ui::process_events();
+    delete_file(path());
+}
+
+// A fresh folder of the user's own, in the runtime folder or else the temporary folder, that no
+// other user or instance writes into; nothing when neither takes one.
+std::optional<std::filesystem::path> make_private_folder() {
+    std::vector<std::filesystem::path> bases;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        bases.emplace_back(runtime);
+    }
+    std::error_code error;
+    if (auto temp = std::filesystem::temp_directory_path(error); !error) bases.push_back(temp);
+    for (const auto& base : bases) {
+        std::string pattern = (base / "keypiano-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) return std::filesystem::path(pattern);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -37,12 +70,24 @@ std::string current_directory() {
 
 void deploy_movie(std::span<const std::uint8_t> movie, ui::BrowserBox& browser) {
     // The path is built afresh before each use, from the current directory as it is then.
-    write_file(movie_path(current_directory()), movie);
-    browser.set_address(movie_path(current_directory()));
-    ui::process_events();
-    ui::delay_processing_events(kLoadingMilliseconds);
-    ui::process_events();
-    delete_file(movie_path(current_directory()));
+    const auto beside_program = [] { return movie_path(current_directory()); };
+    if (write_file(beside_program(), movie)) {
+        show_and_delete(browser, beside_program);
+        return;
+    }
+    // The program's folder takes no file, as after a system-wide install: the same sequence runs
+    // in a private folder of the user's. A part written beside the program goes first.
+    delete_file(beside_program());
+    const std::optional<std::filesystem::path> folder = make_private_folder();
+    if (!folder) {
+        show_and_delete(browser, beside_program);  // the box shows its error page
+        return;
+    }
+    const auto in_folder = [&folder] { return movie_path(folder->string()); };
+    write_file(in_folder(), movie);
+    show_and_delete(browser, in_folder);
+    std::error_code ignored;
+    std::filesystem::remove(*folder, ignored);
 }
 
 }  // namespace host

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "host/deployment.h"
 #include "host_fixture.h"
@@ -64,23 +66,101 @@ TEST(Deployment, AnExistingFileIsOverwrittenAndRemoved) {
     EXPECT_FALSE(std::filesystem::exists(f.movie_file()));
 }
 
-TEST(Deployment, AnUnwritableDirectoryStillNavigatesAndDeletesWithoutAMessage) {
-    // /proc takes no new files, even from root.
-    RecordingShell shell;
-    ui::Session session(shell);
-    host::ScoreWindows scores(session, QString(), QIcon());
-    const auto movie = sample_movie();
-    host::MainWindow main(session, scores, movie, QIcon());
-    std::vector<std::string> addresses;
-    main.browser().on_navigated([&](const std::string& address) { addresses.push_back(address); });
-    {
-        ScopedCurrentDirectory in_proc("/proc");
-        main.load();
+// Sets or clears an environment variable for one scope.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const std::optional<std::string>& value)
+        : name_(name),
+          previous_(qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name))
+                                                    : std::nullopt) {
+        if (value) {
+            qputenv(name, QByteArray::fromStdString(*value));
+        } else {
+            qunsetenv(name);
+        }
     }
-    EXPECT_EQ(addresses, std::vector<std::string>{"/proc/1.swf"});
-    EXPECT_FALSE(std::filesystem::exists("/proc/1.swf"));
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(main.window().width(), 655) << "loading went on to the size-changed event";
+    ~ScopedVariable() {
+        if (previous_) {
+            qputenv(name_, *previous_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<QByteArray> previous_;
+};
+
+bool is_empty_folder(const std::filesystem::path& folder) {
+    return std::filesystem::is_directory(folder) && std::filesystem::is_empty(folder);
+}
+
+TEST(Deployment, AnUnwritableProgramFolderDeploysIntoAPrivateFolderOfTheUsers) {
+    // The program's folder is /proc, which takes no new files, even from root.
+    QTemporaryDir runtime, temp;
+    const std::string runtime_dir = runtime.path().toStdString();
+    const std::string temp_dir = temp.path().toStdString();
+    const struct {
+        const char* label;
+        std::optional<std::string> xdg_runtime_dir;
+        std::string tmpdir;
+        std::string expected_folder;  // where the movie goes; "/proc" when nowhere else takes it
+    } cases[] = {
+        {"the runtime folder first", runtime_dir, temp_dir, runtime_dir},
+        {"no runtime folder: the temporary folder", std::nullopt, temp_dir, temp_dir},
+        {"an empty runtime folder name counts as none", std::string(), temp_dir, temp_dir},
+        {"an unwritable runtime folder: the temporary folder", "/proc", temp_dir, temp_dir},
+        {"nowhere to write: the program folder, for the error page", "/proc", "/proc", "/proc"},
+    };
+    for (const auto& c : cases) {
+        ScopedVariable runtime_variable("XDG_RUNTIME_DIR", c.xdg_runtime_dir);
+        ScopedVariable temp_variable("TMPDIR", c.tmpdir);
+        RecordingShell shell;
+        ui::Session session(shell);
+        host::ScoreWindows scores(session, QString(), QIcon());
+        const auto movie = sample_movie();
+        host::MainWindow main(session, scores, movie, QIcon());
+        std::vector<std::string> addresses;
+        std::vector<std::uint8_t> at_navigation;
+        main.browser().on_navigated([&](const std::string& address) {
+            addresses.push_back(address);
+            at_navigation = read_file(address);
+        });
+        {
+            ScopedCurrentDirectory in_proc("/proc");
+            main.load();
+        }
+        ASSERT_EQ(addresses.size(), 1u) << c.label;
+        const std::filesystem::path shown(addresses[0]);
+        EXPECT_EQ(shown.filename(), "1.swf") << c.label;
+        if (c.expected_folder == "/proc") {
+            EXPECT_EQ(addresses[0], "/proc/1.swf") << c.label;
+        } else {
+            // A folder of its own inside the expected one, holding the whole movie while the box
+            // reads it; both are gone after.
+            EXPECT_EQ(shown.parent_path().parent_path(), c.expected_folder) << c.label;
+            EXPECT_EQ(at_navigation, movie) << c.label;
+            EXPECT_FALSE(std::filesystem::exists(shown.parent_path())) << c.label;
+            EXPECT_TRUE(is_empty_folder(c.expected_folder)) << c.label;
+        }
+        EXPECT_FALSE(std::filesystem::exists("/proc/1.swf"));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.label;
+        EXPECT_EQ(main.window().width(), 655) << "loading went on to the size-changed event";
+    }
+}
+
+TEST(Deployment, AFolderNamedLikeTheMovieFileIsLeftAloneAndTheMovieStillShows) {
+    HostFixture f;
+    QTemporaryDir runtime;
+    ScopedVariable runtime_variable("XDG_RUNTIME_DIR", runtime.path().toStdString());
+    std::filesystem::create_directory(f.movie_file());
+    std::vector<std::uint8_t> seen;
+    f.main->browser().on_navigated([&](const std::string& address) { seen = read_file(address); });
+    f.main->load();
+    EXPECT_EQ(seen, f.movie);
+    EXPECT_TRUE(std::filesystem::is_directory(f.movie_file()));
+    EXPECT_TRUE(is_empty_folder(runtime.path().toStdString()));
 }
 
 }  // namespace
