@@ -2,6 +2,8 @@
 #include "platform/ui/hyperlink_box.h"
 
 #include <QEnterEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,9 +17,6 @@ class HyperlinkLabel final : public QWidget {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
         setMouseTracking(true);
-        QFont font = default_gui_font();
-        font.setUnderline(false);
-        setFont(font);
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, button_face_colour());
         setPalette(palette);
@@ -25,6 +24,7 @@ class HyperlinkLabel final : public QWidget {
     }
 
   protected:
+    void resizeEvent(QResizeEvent*) override { fit_caption(); }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setPen(box_.caption_colour());
@@ -42,6 +42,22 @@ class HyperlinkLabel final : public QWidget {
     void leaveEvent(QEvent*) override { box_.set_hovered(false); }
 
   private:
+    // The caption stays whole on one line: below the size where it fits the box, the default
+    // font steps down a pixel at a time, to a floor where text is still legible.
+    void fit_caption() {
+        QFont font = default_gui_font();
+        font.setUnderline(false);
+        int pixels = QFontInfo(font).pixelSize();
+        const auto fits = [&] {
+            const QFontMetrics metrics(font);
+            return metrics.horizontalAdvance(box_.caption()) <= width() &&
+                   metrics.height() <= height();
+        };
+        while (!fits() && pixels > kSmallestPixels) font.setPixelSize(--pixels);
+        setFont(font);
+    }
+
+    static constexpr int kSmallestPixels = 8;
     HyperlinkBox& box_;
 };
 

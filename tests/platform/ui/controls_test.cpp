@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -64,6 +65,41 @@ TEST(HyperlinkBox, OpensItsTargetWhenTheButtonGoesDown) {
     EXPECT_EQ(f.shell.calls.size(), 1u) << "release elsewhere and the right button open nothing";
     EXPECT_EQ(link.widget()->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(link.widget()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST(HyperlinkBox, TheWholeCaptionShowsCentredOnOneLineWhateverTheDefaultFont) {
+    const QString caption = QString::fromUtf8("友情赞助：Orvelle 艺术培训网");
+    const QFont original = QApplication::font();
+    for (const int points : {0, 9, 12, 16}) {
+        QFont font = original;
+        if (points > 0) font.setPointSize(points);
+        QApplication::setFont(font);
+        Fixture f;
+        auto& link = f.window.add_control<ui::HyperlinkBox>("超级链接框1", ui::Rect{4, 0, 163, 16},
+                                                            caption, "www.site.example", f.shell);
+        f.window.show_and_activate();
+        QWidget* label = link.widget();
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(caption), 163) << points << " pt";
+        // Where the drawn caption begins and ends: the columns that hold any pixel other than
+        // the background.
+        const QImage image = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb background = image.pixel(0, 0);
+        int first = image.width(), last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (image.pixel(x, y) == background) continue;
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+        ASSERT_EQ(image.width(), 163);
+        ASSERT_GE(last, 0) << points << " pt: nothing drawn";
+        EXPECT_GT(first, 0) << points << " pt: clipped at the left";
+        EXPECT_LT(last, image.width() - 1) << points << " pt: clipped at the right";
+        EXPECT_LE(std::abs(first - (image.width() - 1 - last)), 2) << points << " pt: not centred";
+        EXPECT_GT(last - first, 163 / 2) << points << " pt: shrunk further than needed";
+    }
+    QApplication::setFont(original);
 }
 
 TEST(HyperlinkBox, CaptionColourFollowsHoverAndTheLastClick) {
