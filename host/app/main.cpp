@@ -6,22 +6,46 @@
 #include <exception>
 #include <memory>
 
+#include "host/command_line.h"
 #include "host/embedded_data.h"
 #include "host/main_window.h"
 #include "host/main_window_layout.h"
 #include "host/program_icon.h"
+#include "host/program_identity.h"
 #include "host/score_window.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/session.h"
 #include "platform/ui/shell.h"
+#include "platform/ui/termination_signals.h"
+
+namespace {
+
+// Ended by a signal: the exit code a shell reports for a program the signal killed.
+constexpr int kSignalExitBase = 128;
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so they work without a display.
+    const host::CommandLineRequest request =
+        host::read_command_line({const_cast<const char* const*>(argv) + 1, std::size_t(argc - 1)});
+    if (request != host::CommandLineRequest::kRun) {
+        host::answer_request(request, stdout);
+        return 0;
+    }
+
     QApplication application(argc, argv);
+    ui::set_application_identity(host::program_identity());
     // The movie file is written beside the program, wherever the program was started from.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 
     ui::DesktopShellOpener shell;
     ui::Session session(shell);
+    // Ctrl+C, kill and a closed terminal end the program through its normal path, so the sound
+    // device is closed and no movie file is left. They are no close request of the user's and
+    // open no web page.
+    ui::TerminationSignals termination(
+        [&session](int signal_number) { session.end(kSignalExitBase + signal_number); });
     const QIcon icon = host::program_icon();
     QApplication::setWindowIcon(icon);
     host::ScoreWindows scores(session, host::score_text_from_bytes(host::score_text_bytes()), icon);
@@ -40,6 +64,6 @@ int main(int argc, char** argv) {
                      [&main_window](QSessionManager&) { main_window->window().request_close(); });
 
     main_window->load();
-    main_window->show();
+    if (!session.quit_requested()) main_window->show();
     return session.run();
 }

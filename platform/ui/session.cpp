@@ -11,17 +11,27 @@ Session::Session(ShellOpener& shell) : shell_(shell) {
 }
 
 int Session::run() {
-    if (quit_requested_) return 0;
+    if (quit_requested_) return exit_code_;
     return QApplication::exec();
+}
+
+void Session::end(int exit_code) {
+    if (ended_) return;
+    ended_ = true;
+    quit_requested_ = true;
+    exit_code_ = exit_code;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [exit_code] { QCoreApplication::exit(exit_code); },
+        Qt::QueuedConnection);
 }
 
 void Session::window_created(Window&) {
     ++window_count_;
-    quit_requested_ = false;
+    if (!ended_) quit_requested_ = false;
 }
 
 void Session::window_destroyed(Window&) {
-    if (--window_count_ > 0) return;
+    if (--window_count_ > 0 || ended_) return;
     quit_requested_ = true;
     // Posted, like a quit message: a loop that is running ends when it takes it; if none runs yet,
     // run() sees the flag and returns at once.

@@ -25,6 +25,9 @@ class Session {
 
     // Runs the message loop until the end of the program was requested; returns its exit code.
     int run();
+    // Ends the program with `exit_code` whatever windows are open, as a terminating signal asks:
+    // no window's close handler runs. The windows go when their owners destroy them.
+    void end(int exit_code);
 
     void window_created(Window&);
     void window_destroyed(Window&);
@@ -33,6 +36,8 @@ class Session {
     ShellOpener& shell_;
     int window_count_ = 0;
     bool quit_requested_ = false;
+    bool ended_ = false;
+    int exit_code_ = 0;
 };
 
 }  // namespace ui

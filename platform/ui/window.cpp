@@ -6,11 +6,20 @@
 #include <QPalette>
 #include <QWindow>
 
+#include "platform/ui/frame_extents.h"
 #include "platform/ui/session.h"
 #include "platform/ui/system_look.h"
 #include "platform/ui/window_widget.h"
 
 namespace ui {
+
+namespace {
+
+// How long a new window waits for the window manager to announce its frame. Managers answer
+// within milliseconds; a missing answer only costs the frame's size at the first appearance.
+constexpr std::chrono::milliseconds kFrameAnswerLimit{500};
+
+}  // namespace
 
 // ---- the widget ----
 
@@ -69,7 +78,9 @@ Window::Window(Session& session, const WindowSettings& settings)
     widget_->setPalette(palette);
     widget_->setAutoFillBackground(true);
     widget_->setFont(default_gui_font());
-    // The native window exists from the start so that its frame is known before it is shown.
+    // Window managers frame a window only once it is mapped; the frame they will give it is
+    // asked ahead, so that the outer size and corner hold from the first appearance.
+    announced_frame_ = announced_frame(kFrameAnswerLimit).value_or(QMargins());
     widget_->winId();
     session_.window_created(*this);
     set_rect(settings.rect);
@@ -94,7 +105,9 @@ QWidget* Window::content_widget() const {
 
 QMargins Window::frame_margins() const {
     if (!widget_ || !widget_->windowHandle()) return {};
-    return widget_->windowHandle()->frameMargins();
+    // Qt knows the frame only once the window manager has framed the shown window.
+    const QMargins framed = widget_->windowHandle()->frameMargins();
+    return framed.isNull() ? announced_frame_ : framed;
 }
 
 Rect Window::rect() const {

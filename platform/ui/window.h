@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QMargins>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -106,6 +107,7 @@ class Window : public OuterGeometry<Window> {
     QSize fixed_size_;  // the size a fixed frame keeps while the window is neither maximised nor
                         // minimised
     QPointer<QWidget> remembered_focus_;
+    QMargins announced_frame_;  // the window manager's frame, told before the first show
     bool destroyed_ = false;
 };
 

@@ -36,6 +36,9 @@ std::unique_ptr<AudioEngine> AudioEngine::offline(int rate) {
 }
 
 std::unique_ptr<AudioEngine> AudioEngine::open_device(DeviceSettings settings) {
+    // SDL's own SIGINT and SIGTERM handlers only queue an event nobody reads here; without them
+    // the program's handling (or the default action) ends it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "keypiano: no audio (%s); playing silently\n", SDL_GetError());
         return offline(settings.rate);

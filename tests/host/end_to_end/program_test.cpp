@@ -1,263 +1,238 @@
-// Starts the real program on a virtual X display: the window appears where it should, shows the
-// piano, answers a letter key, and leaves no movie file behind.
+// The real program on a virtual screen with a window manager, as a user sees it: where its
+// windows appear and how large, the piano on screen, a letter key, closing through the window
+// manager, ending on a signal, odd and read-only program folders, and the command line.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <iostream>
-#include <optional>
-#include <set>
 
-#include "xwd_image.h"
+#include "desktop.h"
+#include "program_runner.h"
+#include "project_version.h"
+#include "screen_checks.h"
+#include "tests/support/program_run.h"
 
+namespace e2e {
 namespace {
 
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
+constexpr int kAppearLimitMs = 60000;
+constexpr int kPianoLimitMs = 60000;
+constexpr int kEndLimitMs = 5000;
 
-// Waits for `ready` to hold, checking every 20 ms, for at most `limit_ms`.
-template <class Ready>
-bool wait_for(Ready ready, int limit_ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready()) {
-        if (clock.elapsed() > limit_ms) return false;
-        QThread::msleep(20);
-    }
-    return true;
+// Outer rectangles as the program lays them out: the main window keeps the corner of a centred
+// 365 by 266 window and grows to 655 by 412; the score window is centred at 380 by 250.
+const QRect kMainWindow((kScreenWidth - 365) / 2, (kScreenHeight - 266) / 2, 655, 412);
+const QRect kScoreWindow((kScreenWidth - 380) / 2, (kScreenHeight - 250) / 2, 380, 250);
+
+// The movie shows between the controls at the top edge of the client area and the status bar.
+QRect movie_area(const ShownWindow& window) {
+    return window.client.adjusted(0, 24, 0, -40);
 }
 
-QString run_tool(const QString& display, const QStringList& arguments) {
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral("xdotool"), arguments);
-    tool.waitForFinished(10000);
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
-
-// An Xvfb server on a free display, its screen kept in a file.
-class VirtualDisplay {
-  public:
-    bool start() {
-        if (!screen_dir_.isValid()) return false;
-        for (int number = 73; number < 140; ++number) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
-                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
-                continue;
-            }
-            server_.start(
-                QStringLiteral("Xvfb"),
-                {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
-                 QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
-                 QStringLiteral("-fbdir"), screen_dir_.path(), QStringLiteral("-nolisten"),
-                 QStringLiteral("tcp"),
-                 // Without it the server resets when the readiness probe disconnects, and a
-                 // program connecting during the reset is turned away.
-                 QStringLiteral("-noreset")});
-            if (!server_.waitForStarted(10000)) return false;
-            name_ = QStringLiteral(":%1").arg(number);
-            // Ready once a client can connect and read the screen's size.
-            if (wait_for(
-                    [&] {
-                        return server_.waitForFinished(1) ||
-                               run_tool(name_, {QStringLiteral("getdisplaygeometry")}) ==
-                                   QStringLiteral("%1 %2").arg(kScreenWidth).arg(kScreenHeight);
-                    },
-                    10000) &&
-                server_.state() == QProcess::Running) {
-                return true;
-            }
-            server_.kill();
-            server_.waitForFinished();
-        }
-        return false;
-    }
-    ~VirtualDisplay() {
-        server_.terminate();
-        if (!server_.waitForFinished(3000)) server_.kill();
-    }
-    const QString& name() const { return name_; }
-    QImage screen() const {
-        return read_xwd_screen(screen_dir_.filePath(QStringLiteral("Xvfb_screen0")));
+class Program : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const QString failure = desktop_.start();
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     }
 
-  private:
-    QTemporaryDir screen_dir_;
-    QProcess server_;
-    QString name_;
+    // Starts the program and waits for its main window with the piano on screen.
+    void start_until_piano(ProgramRunner& program) {
+        const QString failure = program.start();
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        main_ = program.wait_for_main_window(kAppearLimitMs);
+        ASSERT_TRUE(main_.has_value())
+            << "the main window never appeared: " << program.errors().toStdString();
+        ASSERT_TRUE(wait_for([&] { return shows_piano(desktop_.screen(), movie_area(*main_)); },
+                             kPianoLimitMs))
+            << "the piano never showed: " << program.errors().toStdString();
+    }
+
+    VirtualDesktop desktop_;
+    std::optional<ShownWindow> main_;
 };
 
-std::optional<QRect> window_rect_of(const QString& display, qint64 pid) {
-    const QString ids =
-        run_tool(display, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                           QStringLiteral("--pid"), QString::number(pid)});
-    if (ids.isEmpty()) return std::nullopt;
-    const QString shell = run_tool(display, {QStringLiteral("getwindowgeometry"),
-                                             QStringLiteral("--shell"), ids.split('\n').first()});
-    int values[4] = {-1, -1, -1, -1};
-    const char* names[4] = {"X=", "Y=", "WIDTH=", "HEIGHT="};
-    for (const QString& line : shell.split('\n')) {
-        for (int i = 0; i < 4; ++i) {
-            if (line.startsWith(QLatin1String(names[i])))
-                values[i] = line.mid(int(strlen(names[i]))).toInt();
-        }
-    }
-    return QRect(values[0], values[1], values[2], values[3]);
-}
-
-int distinct_colours(const QImage& image, const QRect& area) {
-    std::set<QRgb> colours;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) colours.insert(image.pixel(x, y));
-    }
-    return int(colours.size());
-}
-
-// True when some row of the area crosses a piano keyboard: at least `keys` dark runs, each at
-// least 6 pixels wide, between light runs. Text and plain pages have no dark runs that wide.
-bool crosses_keyboard(const QImage& image, const QRect& area, int keys) {
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        int runs = 0, dark_length = 0;
-        for (int x = inside.left(); x <= inside.right() + 1; ++x) {
-            const bool dark = x <= inside.right() && qGray(image.pixel(x, y)) < 90;
-            if (dark) {
-                ++dark_length;
-                continue;
-            }
-            if (dark_length >= 6) ++runs;
-            dark_length = 0;
-        }
-        if (runs >= keys) return true;
-    }
-    return false;
-}
-
-int differing_pixels(const QImage& a, const QImage& b, const QRect& area) {
-    int count = 0;
-    const QRect inside = area.intersected(a.rect()).intersected(b.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
-    }
-    return count;
-}
-
-long resident_kilobytes(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-TEST(Program, ShowsThePianoOnARealDisplayAndLeavesNoMovieFile) {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
-        GTEST_SKIP() << "needs Xvfb and xdotool";
-    }
-    QTemporaryDir program_dir;
-    const QString program = program_dir.filePath(QStringLiteral("keypiano"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KEYPIANO_BINARY_DIR "/host/keypiano"), program));
-    VirtualDisplay display;
-    ASSERT_TRUE(display.start());
-
-    QProcess piano;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display.name());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
-    piano.setProcessEnvironment(environment);
-    // Started from elsewhere: the program still works beside its own file.
-    piano.setWorkingDirectory(QDir::tempPath());
+TEST_F(Program, AppearsAtItsSizeAndPlaceWithThePianoAndALetterKeyMovesOnlyItsKey) {
+    ProgramRunner program(desktop_);
     QElapsedTimer since_start;
     since_start.start();
-    piano.start(program, {});
-    ASSERT_TRUE(piano.waitForStarted(10000));
+    ASSERT_TRUE(program.start().isEmpty());
+    const std::optional<ShownWindow> first = program.wait_for_main_window(kAppearLimitMs);
+    ASSERT_TRUE(first.has_value()) << program.errors().toStdString();
+    // The first sight already has the outer size and corner, frame included; nothing jumps after.
+    EXPECT_EQ(first->outer(), kMainWindow)
+        << "client " << first->client.x() << ',' << first->client.y() << ' '
+        << first->client.width() << 'x' << first->client.height();
+    EXPECT_FALSE(first->frame.isNull()) << "the window manager framed nothing";
+    // Deployment is over before the window is shown.
+    EXPECT_EQ(program.program_folder().entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("keypiano")});
 
-    // Without a window manager the outer rectangle is the client area: 655 by 412 with the corner
-    // of a centred 365 by 266 window.
-    const QRect expected((kScreenWidth - 365) / 2, (kScreenHeight - 266) / 2, 655, 412);
-    std::optional<QRect> shown;
+    main_ = first;
+    QImage frame;
     ASSERT_TRUE(wait_for(
         [&] {
-            return piano.waitForFinished(1) ||
-                   (shown = window_rect_of(display.name(), piano.processId())).has_value();
+            frame = desktop_.screen();
+            return shows_piano(frame, movie_area(*main_));
         },
-        60000))
-        << "the main window never appeared";
-    ASSERT_TRUE(shown.has_value())
-        << "the program ended early: " << piano.readAllStandardError().toStdString();
-    EXPECT_EQ(*shown, expected);
-
-    // Deployment is over before the window is shown.
-    EXPECT_EQ(QDir(program_dir.path()).entryList(QDir::Files),
-              QStringList{QStringLiteral("keypiano")});
-#ifndef KEYPIANO_E2E_PIANO
-    piano.kill();
-    piano.waitForFinished();
-    GTEST_SKIP() << "built without the movie player or the movie: the picture is not checked";
-#endif
-
-    // The movie lies below the controls at the top edge and above the status bar: a picture of
-    // many colours with the piano's keyboard across it.
-    const QRect movie_area = expected.adjusted(0, 24, 0, -64);
-    QImage first_frame;
-    const bool piano_shown = wait_for(
-        [&] {
-            first_frame = display.screen();
-            return !first_frame.isNull() && distinct_colours(first_frame, movie_area) >= 64 &&
-                   crosses_keyboard(first_frame, movie_area, 10);
-        },
-        60000);
+        kPianoLimitMs))
+        << "the browser box shows no piano";
     const qint64 startup_ms = since_start.elapsed();
-    first_frame.save(QStringLiteral(KEYPIANO_BINARY_DIR "/tests/host/keypiano-screen.png"));
-    EXPECT_TRUE(piano_shown) << "the browser box shows no movie picture";
+    frame.save(QStringLiteral(KEYPIANO_BINARY_DIR "/tests/host/keypiano-screen.png"));
+    const std::optional<ShownWindow> later = desktop_.window(first->id);
+    ASSERT_TRUE(later.has_value());
+    EXPECT_EQ(later->outer(), kMainWindow) << "the window moved or changed size after it appeared";
 
-    if (piano_shown) {
-        // Let the loading screen give way to the piano, then hold a letter key down.
-        QImage idle;
-        wait_for(
-            [&] {
-                QThread::msleep(300);
-                idle = display.screen();
-                return differing_pixels(idle, display.screen(), movie_area) == 0;
-            },
-            5000);
-        run_tool(display.name(), {QStringLiteral("keydown"), QStringLiteral("h")});
-        QImage pressed;
-        EXPECT_TRUE(wait_for(
-            [&] {
-                pressed = display.screen();
-                return differing_pixels(idle, pressed, movie_area) > 20;
-            },
-            5000))
-            << "holding H changed nothing in the picture";
-        run_tool(display.name(), {QStringLiteral("keyup"), QStringLiteral("h")});
-        EXPECT_TRUE(wait_for(
-            [&] { return differing_pixels(pressed, display.screen(), movie_area) > 20; }, 5000))
-            << "releasing H changed nothing back";
-    }
+    // The piano stands still once loaded; then H goes down and up again.
+    QImage idle;
+    wait_for(
+        [&] {
+            idle = desktop_.screen();
+            QThread::msleep(300);
+            return difference(idle, desktop_.screen(), movie_area(*main_)).pixels == 0;
+        },
+        5000);
+    desktop_.key_down(QStringLiteral("h"));
+    Difference pressed;
+    EXPECT_TRUE(wait_for(
+        [&] {
+            pressed = difference(idle, desktop_.screen(), movie_area(*main_));
+            return pressed.pixels > 20;
+        },
+        5000))
+        << "holding H changed nothing in the picture";
+    // One key of 26 across the piano: the change is far narrower than the keyboard.
+    EXPECT_LT(pressed.bounds.width(), movie_area(*main_).width() / 8)
+        << "holding H changed pixels from x " << pressed.bounds.left() << " to "
+        << pressed.bounds.right();
+    desktop_.key_up(QStringLiteral("h"));
+    EXPECT_TRUE(wait_for(
+        [&] { return difference(idle, desktop_.screen(), movie_area(*main_)).pixels == 0; }, 5000))
+        << "releasing H did not bring back the idle piano";
 
-    const long rss = resident_kilobytes(piano.processId());
-    std::cout << "start to first piano frame: " << startup_ms << " ms; resident set: " << rss
-              << " kB" << std::endl;
+    std::cout << "start to first piano frame: " << startup_ms << " ms" << std::endl;
     RecordProperty("startup_ms", int(startup_ms));
-    RecordProperty("rss_kb", int(rss));
-    EXPECT_EQ(piano.state(), QProcess::Running);
+    EXPECT_EQ(program.process().state(), QProcess::Running);
+}
 
-    piano.terminate();
-    if (!piano.waitForFinished(5000)) piano.kill();
-    EXPECT_FALSE(QFile::exists(program_dir.filePath(QStringLiteral("1.swf"))));
+TEST_F(Program, TheScoreWindowAppearsCentredAtItsOuterSize) {
+    ProgramRunner program(desktop_);
+    start_until_piano(program);
+    // A click on the score button (client 176, 0, 56 by 18).
+    const QPoint button = main_->client.topLeft() + QPoint(176 + 28, 9);
+    desktop_.run_tool(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(button.x()),
+                       QString::number(button.y()), QStringLiteral("click"), QStringLiteral("1")});
+    std::optional<ShownWindow> score;
+    ASSERT_TRUE(wait_for(
+        [&] {
+            for (const ShownWindow& w : desktop_.windows_of(program.pid())) {
+                if (w.id != main_->id) score = w;
+            }
+            return score.has_value();
+        },
+        10000))
+        << "the score window never appeared";
+    EXPECT_EQ(score->outer(), kScoreWindow);
+}
+
+TEST_F(Program, AWindowManagerCloseOpensTheSponsorOnceAndEndsWithExitZero) {
+    ProgramRunner program(desktop_);
+    start_until_piano(program);
+    desktop_.close_through_window_manager(main_->id);
+    const std::optional<int> exit_code = program.wait_for_exit(kEndLimitMs);
+    ASSERT_TRUE(exit_code.has_value())
+        << "the program did not end: " << program.errors().toStdString();
+    EXPECT_EQ(*exit_code, 0);
+    EXPECT_EQ(program.opened_addresses(),
+              QStringList{QStringLiteral("http://orvelle-art.example")});
+}
+
+TEST_F(Program, TerminationSignalsEndItPromptlyAndCleanly) {
+    const struct {
+        int signal_number;
+        const char* name;
+    } cases[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+    for (const auto& c : cases) {
+        ProgramRunner program(desktop_);
+        start_until_piano(program);
+        ::kill(pid_t(program.pid()), c.signal_number);
+        const std::optional<int> exit_code = program.wait_for_exit(kEndLimitMs);
+        ASSERT_TRUE(exit_code.has_value()) << c.name << " did not end the program";
+        EXPECT_EQ(*exit_code, 128 + c.signal_number) << c.name;
+        EXPECT_TRUE(program.opened_addresses().isEmpty()) << c.name << " opened a web page";
+        EXPECT_FALSE(program.errors().contains(QLatin1String("Abort"))) << c.name;
+    }
+}
+
+TEST_F(Program, ASignalDuringStartUpLeavesNoMovieFile) {
+    ProgramRunner program(desktop_);
+    ASSERT_TRUE(program.start().isEmpty());
+    // The movie file lives beside the program for about a tenth of a second before the window
+    // shows: a signal in that time still ends the run with the file deleted.
+    const QString movie_file = program.program_folder().filePath(QStringLiteral("1.swf"));
+    ASSERT_TRUE(wait_for([&] { return QFile::exists(movie_file); }, kAppearLimitMs))
+        << "the movie file never appeared";
+    ::kill(pid_t(program.pid()), SIGTERM);
+    const std::optional<int> exit_code = program.wait_for_exit(kEndLimitMs);
+    ASSERT_TRUE(exit_code.has_value()) << "SIGTERM did not end the program";
+    EXPECT_EQ(*exit_code, 128 + SIGTERM);
+    EXPECT_FALSE(QFile::exists(movie_file));
+}
+
+TEST_F(Program, AFolderNamedLikeTheMovieFileDoesNotStopThePiano) {
+    ProgramRunner program(desktop_);
+    ASSERT_TRUE(program.program_folder().mkdir(QStringLiteral("1.swf")));
+    start_until_piano(program);
+    EXPECT_EQ(program.process().state(), QProcess::Running);
+}
+
+TEST_F(Program, AReadOnlyProgramFolderRunByAnOrdinaryUserStillShowsThePiano) {
+    ProgramRunner program(desktop_, ProgramFolder::kReadOnly);
+    start_until_piano(program);
+    EXPECT_EQ(program.program_folder().entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("keypiano")});
+    ::kill(pid_t(program.pid()), SIGTERM);
+    EXPECT_EQ(program.wait_for_exit(kEndLimitMs), 128 + SIGTERM);
+}
+
+TEST_F(Program, TellsTheDesktopItsNames) {
+    ProgramRunner program(desktop_);
+    start_until_piano(program);
+    const auto property = [&](const char* name) {
+        return desktop_.run_tool(QStringLiteral("xprop"),
+                                 {QStringLiteral("-id"), main_->id, QLatin1String(name)});
+    };
+    // Window lists match the window to the installed desktop file through its class.
+    EXPECT_EQ(property("WM_CLASS"),
+              QStringLiteral("WM_CLASS(STRING) = \"keypiano\", \"keypiano\""));
+    EXPECT_TRUE(property("_NET_WM_ICON").contains(QLatin1String("Icon")))
+        << "the window carries no icon";
+}
+
+TEST(ProgramCommandLine, HelpAndVersionWorkWithoutADisplay) {
+    QProcessEnvironment no_display = QProcessEnvironment::systemEnvironment();
+    no_display.remove(QStringLiteral("DISPLAY"));
+    no_display.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    no_display.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const QString program = QStringLiteral(KEYPIANO_BINARY_DIR "/host/keypiano");
+
+    const ProgramRun help = run_program(program, {QStringLiteral("--help")}, no_display);
+    ASSERT_TRUE(help.finished);
+    EXPECT_FALSE(help.crashed);
+    EXPECT_EQ(help.exit_code, 0) << help.err.toStdString();
+    EXPECT_TRUE(help.out.startsWith("Usage: keypiano")) << help.out.toStdString();
+
+    const ProgramRun version = run_program(
+        program, {QStringLiteral("an-ignored-argument"), QStringLiteral("--version")}, no_display);
+    ASSERT_TRUE(version.finished);
+    EXPECT_EQ(version.exit_code, 0) << version.err.toStdString();
+    EXPECT_EQ(version.out.toStdString(), std::string("keypiano ") + kProjectVersion + "\n");
+    EXPECT_EQ(version.err, "");
 }
 
 }  // namespace
+}  // namespace e2e

@@ -1,0 +1,187 @@
+// Xvfb picks its own free display (-displayfd) and keeps its screen in an XWD file (-fbdir);
+// openbox is ready once it has announced itself on the root window.
+#include "desktop.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "xwd_image.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr int kStartLimitMs = 20000;
+
+// "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 20, 5": left, right, top, bottom.
+std::optional<QMargins> parse_frame_extents(const QString& text) {
+    const qsizetype equals = text.indexOf('=');
+    if (equals < 0) return std::nullopt;
+    const QStringList values = text.mid(equals + 1).split(',');
+    if (values.size() != 4) return std::nullopt;
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = values[i].trimmed().toInt(&ok);
+        if (!ok) return std::nullopt;
+    }
+    return QMargins(v[0], v[2], v[1], v[3]);
+}
+
+void stop(QProcess& process) {
+    if (process.state() == QProcess::NotRunning) return;
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+}  // namespace
+
+bool wait_for(const std::function<bool()>& ready, int limit_ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready()) {
+        if (clock.elapsed() > limit_ms) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+VirtualDesktop::~VirtualDesktop() {
+    stop(window_manager_);
+    stop(server_);
+}
+
+QString VirtualDesktop::start() {
+    if (!screen_dir_.isValid()) return QStringLiteral("no folder for the screen file");
+    server_.start(
+        QStringLiteral("Xvfb"),
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+         QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+         QStringLiteral("-fbdir"), screen_dir_.path(), QStringLiteral("-nolisten"),
+         QStringLiteral("tcp"),
+         // Without it the server resets when its last client leaves, turning away a
+         // program that connects during the reset.
+         QStringLiteral("-noreset")});
+    if (!server_.waitForStarted(kStartLimitMs)) return QStringLiteral("Xvfb does not start");
+    // The server writes its display number once it listens.
+    // QProcess reads a child's output only when asked to wait for it.
+    const bool told = wait_for(
+        [&] {
+            server_.waitForReadyRead(50);
+            return server_.canReadLine() || server_.state() != QProcess::Running;
+        },
+        kStartLimitMs);
+    if (!told || !server_.canReadLine()) {
+        return QStringLiteral("Xvfb gave no display: ") +
+               QString::fromLocal8Bit(server_.readAllStandardError());
+    }
+    display_ = QStringLiteral(":") + QString::fromLatin1(server_.readLine()).trimmed();
+
+    QProcessEnvironment with_display = QProcessEnvironment::systemEnvironment();
+    with_display.insert(QStringLiteral("DISPLAY"), display_);
+    window_manager_.setProcessEnvironment(with_display);
+    window_manager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!window_manager_.waitForStarted(kStartLimitMs))
+        return QStringLiteral("openbox does not start");
+    const bool managing = wait_for(
+        [&] {
+            return window_manager_.state() != QProcess::Running ||
+                   run_tool(QStringLiteral("xprop"),
+                            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                       .contains(QLatin1String("window id"));
+        },
+        kStartLimitMs);
+    if (!managing || window_manager_.state() != QProcess::Running) {
+        return QStringLiteral("openbox does not manage the screen: ") +
+               QString::fromLocal8Bit(window_manager_.readAllStandardError());
+    }
+    return {};
+}
+
+QProcessEnvironment VirtualDesktop::environment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    return environment;
+}
+
+QImage VirtualDesktop::screen() const {
+    return read_xwd_screen(screen_dir_.filePath(QStringLiteral("Xvfb_screen0")));
+}
+
+QString VirtualDesktop::run_tool(const QString& tool, const QStringList& arguments) const {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    process.setProcessEnvironment(environment);
+    process.start(tool, arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+std::optional<ShownWindow> VirtualDesktop::window(const QString& id) const {
+    // xwininfo, not xdotool: xdotool's geometry of a framed window is off by the frame's offset.
+    const QString info = run_tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    if (!info.contains(QLatin1String("Map State: IsViewable"))) return std::nullopt;
+    const char* names[4] = {
+        "Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"};
+    int values[4] = {0, 0, 0, 0};
+    int found = 0;
+    for (const QString& line : info.split('\n')) {
+        const QString text = line.trimmed();
+        for (int i = 0; i < 4; ++i) {
+            if (text.startsWith(QLatin1String(names[i]))) {
+                values[i] = text.mid(int(strlen(names[i]))).trimmed().toInt();
+                ++found;
+            }
+        }
+    }
+    if (found != 4) return std::nullopt;
+    const auto frame = parse_frame_extents(
+        run_tool(QStringLiteral("xprop"),
+                 {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")}));
+    return ShownWindow{id, QRect(values[0], values[1], values[2], values[3]),
+                       frame.value_or(QMargins())};
+}
+
+std::vector<ShownWindow> VirtualDesktop::windows_of(qint64 pid) const {
+    std::vector<ShownWindow> shown;
+    const QString ids = run_tool(QStringLiteral("xdotool"),
+                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                  QStringLiteral("--pid"), QString::number(pid)});
+    for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
+        if (auto w = window(id)) shown.push_back(*w);
+    }
+    return shown;
+}
+
+std::optional<ShownWindow> VirtualDesktop::window_titled(qint64 pid, const QString& title) const {
+    for (const ShownWindow& w : windows_of(pid)) {
+        const QString name =
+            run_tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), w.id});
+        if (name == title) return w;
+    }
+    return std::nullopt;
+}
+
+void VirtualDesktop::key_down(const QString& key) const {
+    run_tool(QStringLiteral("xdotool"), {QStringLiteral("keydown"), key});
+}
+
+void VirtualDesktop::key_up(const QString& key) const {
+    run_tool(QStringLiteral("xdotool"), {QStringLiteral("keyup"), key});
+}
+
+void VirtualDesktop::close_through_window_manager(const QString& id) const {
+    run_tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                         id, QStringLiteral("key"), QStringLiteral("alt+F4")});
+}
+
+}  // namespace e2e

@@ -1,0 +1,60 @@
+// The real keypiano started on a VirtualDesktop as a user would run it: copied into a folder of
+// its own, started from another folder, with a home and a runtime folder, and with a stand-in for
+// xdg-open that writes down every web address the program asks the desktop to open.
+#pragma once
+
+#include <QDir>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <optional>
+
+#include "desktop.h"
+
+namespace e2e {
+
+// The main window's title: the program's way to find it among its windows.
+QString main_window_title();
+
+enum class ProgramFolder {
+    kWritable,
+    // Not writable by the user who runs the program, as after a system-wide install. When the
+    // tests run as root the program runs as the unprivileged user "nobody".
+    kReadOnly,
+};
+
+class ProgramRunner {
+  public:
+    explicit ProgramRunner(const VirtualDesktop& desktop,
+                           ProgramFolder folder = ProgramFolder::kWritable);
+    ~ProgramRunner();
+    ProgramRunner(const ProgramRunner&) = delete;
+    ProgramRunner& operator=(const ProgramRunner&) = delete;
+
+    // The folder the program file lies in, to prepare before start().
+    QDir program_folder() const;
+    // Copies the program, starts it and returns an empty text, or what went wrong.
+    QString start();
+    QProcess& process() { return process_; }
+    qint64 pid() const { return process_.processId(); }
+
+    // Waits until the main window is shown; nothing when it is not within `limit_ms` or the
+    // program ended first.
+    std::optional<ShownWindow> wait_for_main_window(int limit_ms);
+    // Waits for the program to end; its exit code, or nothing when it did not end by itself in
+    // time (then it is killed) or crashed.
+    std::optional<int> wait_for_exit(int limit_ms);
+    // Everything the program wrote to stderr so far.
+    QString errors();
+    // The web addresses the program asked the desktop to open, in order.
+    QStringList opened_addresses() const;
+
+  private:
+    const VirtualDesktop& desktop_;
+    ProgramFolder folder_kind_;
+    QTemporaryDir root_;
+    QProcess process_;
+    QByteArray errors_;
+};
+
+}  // namespace e2e

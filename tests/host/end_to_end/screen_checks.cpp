@@ -1,0 +1,79 @@
+// Pixel counting over screen pictures.
+#include "screen_checks.h"
+
+#include <QColor>
+#include <set>
+
+namespace e2e {
+
+namespace {
+
+constexpr int kPianoColours = 64;
+constexpr int kKeyboardGaps = 10;
+constexpr int kGapWidth = 6;
+constexpr int kDarkGrey = 90;
+// The room and the wooden piano are in colour over most of the picture; the loading card, the
+// error page and blank pages are black, white and grey.
+constexpr double kColouredShare = 0.25;
+constexpr int kColouredSaturation = 80;  // of 255
+
+double coloured_share(const QImage& image, const QRect& inside) {
+    long coloured = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            coloured += QColor(image.pixel(x, y)).hsvSaturation() >= kColouredSaturation;
+        }
+    }
+    const long all = long(inside.width()) * inside.height();
+    return all > 0 ? double(coloured) / double(all) : 0.0;
+}
+
+bool crosses_keyboard(const QImage& image, const QRect& inside) {
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        int gaps = 0, dark_length = 0;
+        for (int x = inside.left(); x <= inside.right() + 1; ++x) {
+            const bool dark = x <= inside.right() && qGray(image.pixel(x, y)) < kDarkGrey;
+            if (dark) {
+                ++dark_length;
+                continue;
+            }
+            if (dark_length >= kGapWidth) ++gaps;
+            dark_length = 0;
+        }
+        if (gaps >= kKeyboardGaps) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int distinct_colours(const QImage& image, const QRect& area) {
+    std::set<QRgb> colours;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) colours.insert(image.pixel(x, y));
+    }
+    return int(colours.size());
+}
+
+Difference difference(const QImage& a, const QImage& b, const QRect& area) {
+    Difference found;
+    const QRect inside = area.intersected(a.rect()).intersected(b.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (a.pixel(x, y) == b.pixel(x, y)) continue;
+            ++found.pixels;
+            found.bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return found;
+}
+
+bool shows_piano(const QImage& image, const QRect& area) {
+    if (image.isNull()) return false;
+    const QRect inside = area.intersected(image.rect());
+    return distinct_colours(image, inside) >= kPianoColours &&
+           coloured_share(image, inside) >= kColouredShare && crosses_keyboard(image, inside);
+}
+
+}  // namespace e2e
