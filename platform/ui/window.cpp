@@ -2,13 +2,14 @@
 #include "platform/ui/window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QWindow>
 
-#include "platform/ui/frame_extents.h"
 #include "platform/ui/session.h"
 #include "platform/ui/system_look.h"
+#include "platform/ui/window_manager.h"
 #include "platform/ui/window_widget.h"
 
 namespace ui {
@@ -82,6 +83,9 @@ Window::Window(Session& session, const WindowSettings& settings)
     // asked ahead, so that the outer size and corner hold from the first appearance.
     announced_frame_ = announced_frame(kFrameAnswerLimit).value_or(QMargins());
     widget_->winId();
+    if (QWindow* native = widget_->windowHandle()) {
+        name_desktop_file(*native, QGuiApplication::desktopFileName());
+    }
     session_.window_created(*this);
     set_rect(settings.rect);
     fixed_size_ = QSize(settings.rect.width, settings.rect.height);

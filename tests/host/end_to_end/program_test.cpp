@@ -206,9 +206,13 @@ TEST_F(Program, TellsTheDesktopItsNames) {
         return desktop_.run_tool(QStringLiteral("xprop"),
                                  {QStringLiteral("-id"), main_->id, QLatin1String(name)});
     };
-    // Window lists match the window to the installed desktop file through its class.
+    // Window lists match the window to the installed desktop file by its name, else its class.
     EXPECT_EQ(property("WM_CLASS"),
               QStringLiteral("WM_CLASS(STRING) = \"keypiano\", \"keypiano\""));
+    for (const char* name : {"_KDE_NET_WM_DESKTOP_FILE", "_GTK_APPLICATION_ID"}) {
+        EXPECT_EQ(property(name),
+                  QLatin1String(name) + QStringLiteral("(UTF8_STRING) = \"org.example.keypiano\""));
+    }
     EXPECT_TRUE(property("_NET_WM_ICON").contains(QLatin1String("Icon")))
         << "the window carries no icon";
 }

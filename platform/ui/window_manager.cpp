@@ -1,10 +1,11 @@
+// ---- the frame ----
 // X11 window managers publish a window's frame as _NET_FRAME_EXTENTS, normally once they have
 // framed the mapped window. _NET_REQUEST_FRAME_EXTENTS asks for it on a window that is not mapped
 // yet. The question is asked for a probe window of our own, never shown: asked for a Qt window,
 // the manager's answer comes with a configure notice of the window's native size at that moment,
 // which Qt later takes as a resize and which undoes the size the program has set since. The
 // answer is read straight from the server, so Qt's own event queue is left alone.
-#include "platform/ui/frame_extents.h"
+#include "platform/ui/window_manager.h"
 
 #include <xcb/xcb.h>
 
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QThread>
+#include <QWindow>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +26,11 @@ namespace ui {
 namespace {
 
 using Reply = std::unique_ptr<void, decltype(&std::free)>;
+
+xcb_connection_t* x11_connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
 
 xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
     const Reply reply(
@@ -78,9 +85,8 @@ class ProbeWindow {
 }  // namespace
 
 std::optional<QMargins> announced_frame(std::chrono::milliseconds limit) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) return std::nullopt;
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = x11_connection();
+    if (!connection) return std::nullopt;
     const xcb_screen_t& screen = *xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     const xcb_window_t root = screen.root;
     const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
@@ -110,6 +116,23 @@ std::optional<QMargins> announced_frame(std::chrono::milliseconds limit) {
         if (clock.elapsed() >= limit.count()) return std::nullopt;
         QThread::msleep(2);
     }
+}
+
+// ---- the desktop file ----
+// Qt tells X11 nothing of its desktop file name; KDE reads _KDE_NET_WM_DESKTOP_FILE and GNOME
+// _GTK_APPLICATION_ID, and both fall back on the window class otherwise.
+
+void name_desktop_file(QWindow& window, const QString& desktop_file_name) {
+    xcb_connection_t* connection = x11_connection();
+    if (!connection || desktop_file_name.isEmpty()) return;
+    const QByteArray name = desktop_file_name.toUtf8();
+    const xcb_atom_t utf8_string = atom(connection, "UTF8_STRING");
+    for (const char* property : {"_KDE_NET_WM_DESKTOP_FILE", "_GTK_APPLICATION_ID"}) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                            static_cast<xcb_window_t>(window.winId()), atom(connection, property),
+                            utf8_string, 8, std::uint32_t(name.size()), name.constData());
+    }
+    xcb_flush(connection);
 }
 
 }  // namespace ui
