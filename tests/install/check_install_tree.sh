@@ -35,8 +35,16 @@ if [ "$expected" != "$installed" ]; then
     fail "installed files differ from $file_list (< listed only, > installed only):"
     diff <(echo "$expected") <(echo "$installed") | grep '^[<>]' >&2
 fi
+# The installed programs answer --version without a display, as a packaged program is first
+# tried, and name the version the package carries.
 for program in keypiano swfplay swfdump; do
-    [ -x "$prefix/bin/$program" ] || fail "bin/$program is not an executable"
+    if [ ! -x "$prefix/bin/$program" ]; then
+        fail "bin/$program is not an executable"
+        continue
+    fi
+    answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$program" --version 2>&1)
+    [ "$answer" = "$program $version" ] ||
+        fail "bin/$program --version says \"$answer\", not \"$program $version\""
 done
 
 # ---- menu entry ----
