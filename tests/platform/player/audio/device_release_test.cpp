@@ -57,14 +57,20 @@ class OnsetMonitor {
         s.buffer_frames = kBufferFrames;
         s.release_after = release_after;
         s.monitor = [this](std::span<const float> stereo, AudioClock::time_point played_at) {
+            bool loud = false;
             for (float v : stereo) {
+                loud = loud || std::abs(v) >= kAudible;
                 if (std::abs(v) > peak_.load(std::memory_order_relaxed)) {
                     peak_.store(std::abs(v), std::memory_order_relaxed);
                 }
             }
+            if (loud) {
+                last_loud_ns_.store(AudioClock::now().time_since_epoch().count(),
+                                    std::memory_order_release);
+            }
             if (onset_ns_.load(std::memory_order_acquire) != 0) return;
             for (std::size_t i = 0; i < stereo.size(); i += 2) {
-                if (std::abs(stereo[i]) < 0.01f) continue;
+                if (std::abs(stereo[i]) < kAudible) continue;
                 const auto at =
                     played_at + std::chrono::nanoseconds(std::int64_t(1e9 * double(i / 2) / kRate));
                 onset_ns_.store(at.time_since_epoch().count(), std::memory_order_release);
@@ -76,6 +82,17 @@ class OnsetMonitor {
     void reset() {
         onset_ns_.store(0, std::memory_order_release);
         peak_.store(0, std::memory_order_relaxed);
+    }
+    // Waits until nothing was heard for a while (at most two seconds); false if it never ends.
+    bool wait_for_quiet() const {
+        const auto give_up = AudioClock::now() + 2s;
+        while (AudioClock::now() < give_up) {
+            const AudioClock::time_point last{
+                AudioClock::duration(last_loud_ns_.load(std::memory_order_acquire))};
+            if (AudioClock::now() - last > 50ms) return true;
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
     }
     // The loudest sample since the last reset.
     float peak() const { return peak_.load(std::memory_order_relaxed); }
@@ -92,7 +109,9 @@ class OnsetMonitor {
     }
 
   private:
+    static constexpr float kAudible = 0.01f;
     std::atomic<AudioClock::duration::rep> onset_ns_{0};
+    std::atomic<AudioClock::duration::rep> last_loud_ns_{0};
     std::atomic<float> peak_{0};
 };
 
@@ -159,8 +178,8 @@ TEST(DeviceRelease, ANoteAfterTheReleaseSoundsWhenOneWithTheDeviceHeldDoes) {
         const auto after_release = onset_after_key();
         ASSERT_TRUE(after_release) << "the note after the release was never heard";
         EXPECT_TRUE(engine->holds_device());
-        std::this_thread::sleep_for(150ms);  // to the note's end; the device is still held
-        ASSERT_TRUE(engine->holds_device());
+        ASSERT_TRUE(monitor.wait_for_quiet()) << "the note never ended";
+        ASSERT_TRUE(engine->holds_device()) << "released as soon as the note ended";
         const auto while_held = onset_after_key();
         ASSERT_TRUE(while_held) << "the note with the device held was never heard";
         released = std::min(released, *after_release);
