@@ -20,10 +20,10 @@ if [ ! -f "$cpack_dir/$deb_name" ]; then
     echo "keypiano: cpack did not write $deb_name; it wrote: $(ls "$cpack_dir"/*.deb 2>/dev/null)" >&2
     exit 1
 fi
-mkdir -p dist
-cp "$cpack_dir/$deb_name" dist/
-deb="dist/$deb_name"
+deb="$cpack_dir/$deb_name"
 
+# Checked before it reaches dist/, so that dist/ never holds a package that failed the check.
+rm -f "dist/$deb_name"
 expected=$(grep -v '^\s*#' scripts/installed-files.txt | sed '/^\s*$/d' | sed 's|^|usr/|' | sort)
 packed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | sort)
 if [ "$expected" != "$packed" ]; then
@@ -31,5 +31,7 @@ if [ "$expected" != "$packed" ]; then
     diff <(echo "$expected") <(echo "$packed") | grep '^[<>]' >&2
     exit 1
 fi
-echo "keypiano: wrote $deb ($(du -k "$deb" | cut -f1) KiB)"
+mkdir -p dist
+cp "$deb" dist/
+echo "keypiano: wrote dist/$deb_name ($(du -k "$deb" | cut -f1) KiB)"
 dpkg-deb -f "$deb" Depends | sed 's/^/Depends: /'
