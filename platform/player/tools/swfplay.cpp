@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
             QStringLiteral("swfplay — %1")
                 .arg(QFileInfo(QString::fromLocal8Bit(run.movie.c_str())).fileName()));
         view.navigate(QString::fromLocal8Bit(run.movie.c_str()));
-        if (view.showsError()) {
+        if (view.shows_error()) {
             std::fprintf(stderr, "%s: %s\n", kName, view.player().error().c_str());
             return tools::kExitFailure;
         }

@@ -33,7 +33,7 @@ constexpr int kDirtyMarginPx = 2;
 struct PlayerView::State {
     // Declared before the player, which silences its output when it goes.
     std::unique_ptr<AudioEngine> own_audio;
-    bool sound_chosen = false;  // setSoundOutput was called: open no device of our own
+    bool sound_chosen = false;  // set_sound_output was called: open no device of our own
     Player player;
     Renderer renderer;
     QBasicTimer timer;
@@ -53,7 +53,7 @@ PlayerView::PlayerView(QWidget* parent) : QWidget(parent), state_(std::make_uniq
             self.data(),
             [self, qurl, qtarget] {
                 if (!self) return;
-                emit self->urlRequested(qurl, qtarget);
+                emit self->url_requested(qurl, qtarget);
                 if (self->opens_urls_) QDesktopServices::openUrl(QUrl(qurl));
             },
             Qt::QueuedConnection);
@@ -69,15 +69,15 @@ const Player& PlayerView::player() const {
     return state_->player;
 }
 
-bool PlayerView::showsError() const {
+bool PlayerView::shows_error() const {
     return state_->player.status() == PlayerStatus::Failed;
 }
 
-bool PlayerView::isAnimating() const {
+bool PlayerView::is_animating() const {
     return state_->timer.isActive();
 }
 
-void PlayerView::setSoundOutput(SoundOutput* output) {
+void PlayerView::set_sound_output(SoundOutput* output) {
     state_->sound_chosen = true;
     state_->player.set_sound_output(output);
 }
@@ -94,12 +94,12 @@ void PlayerView::navigate(const QString& path) {
     (void)state_->player.load_file(QFile::encodeName(path).toStdString());
     (void)state_->player.take_dirty_area();
     update();
-    scheduleFrames();
+    schedule_frames();
 }
 
 // ---- time ----
 
-void PlayerView::scheduleFrames() {
+void PlayerView::schedule_frames() {
     bool wanted = state_->player.needs_ticks();
     if (wanted && !state_->timer.isActive()) {
         int interval_ms = std::max(1, int(std::lround(state_->player.frame_interval() * 1000)));
@@ -118,10 +118,10 @@ void PlayerView::timerEvent(QTimerEvent* event) {
     double elapsed = std::min(state_->clock.nsecsElapsed() / 1e9, kMaxStepSeconds);
     state_->clock.restart();
     state_->player.advance(elapsed);
-    afterChange();
+    after_change();
 }
 
-void PlayerView::afterChange() {
+void PlayerView::after_change() {
     Player& player = state_->player;
     swf::Rect area = player.take_dirty_area();
     if (area.x_max > area.x_min && area.y_max > area.y_min) {
@@ -132,7 +132,7 @@ void PlayerView::afterChange() {
             -kDirtyMarginPx, -kDirtyMarginPx, kDirtyMarginPx, kDirtyMarginPx);
         update(device.intersected(rect()));
     }
-    scheduleFrames();
+    schedule_frames();
 }
 
 // ---- painting ----
@@ -166,7 +166,7 @@ void PlayerView::resizeEvent(QResizeEvent* event) {
 
 // ---- input ----
 
-QPointF PlayerView::toStage(QPointF widget_point) const {
+QPointF PlayerView::to_stage(QPointF widget_point) const {
     const Scene& scene = state_->player.scene();
     QTransform to_device = Renderer::stage_transform(QRectF(rect()), scene.stage);
     QPointF twips = to_device.inverted().map(widget_point);
@@ -183,7 +183,7 @@ void PlayerView::keyPressEvent(QKeyEvent* event) {
     QString text = event->text();
     int ascii = text.isEmpty() ? 0 : text.at(0).unicode();
     state_->player.key_down(code, ascii);
-    afterChange();
+    after_change();
 }
 
 void PlayerView::keyReleaseEvent(QKeyEvent* event) {
@@ -197,7 +197,7 @@ void PlayerView::keyReleaseEvent(QKeyEvent* event) {
     QString text = event->text();
     int ascii = text.isEmpty() ? 0 : text.at(0).unicode();
     state_->player.key_up(code, ascii);
-    afterChange();
+    after_change();
 }
 
 void PlayerView::focusOutEvent(QFocusEvent* event) {
@@ -208,22 +208,22 @@ void PlayerView::focusOutEvent(QFocusEvent* event) {
 void PlayerView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     setFocus(Qt::MouseFocusReason);
-    QPointF p = toStage(event->position());
+    QPointF p = to_stage(event->position());
     state_->player.mouse_down(p.x(), p.y());
-    afterChange();
+    after_change();
 }
 
 void PlayerView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    QPointF p = toStage(event->position());
+    QPointF p = to_stage(event->position());
     state_->player.mouse_up(p.x(), p.y());
-    afterChange();
+    after_change();
 }
 
 void PlayerView::mouseMoveEvent(QMouseEvent* event) {
-    QPointF p = toStage(event->position());
+    QPointF p = to_stage(event->position());
     state_->player.mouse_move(p.x(), p.y());
-    afterChange();
+    after_change();
 }
 
 }  // namespace player

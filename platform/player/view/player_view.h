@@ -28,19 +28,19 @@ class PlayerView : public QWidget {
     QString address() const { return address_; }
 
     // True when the last navigate() ended on the error page.
-    bool showsError() const;
+    bool shows_error() const;
 
     // Where the movie's sounds go (not owned; nullptr for silence). Sounds already defined by a
     // loaded movie are handed to the new output. Unless this is called, the view opens the
     // system's audio device itself at the first navigate().
-    void setSoundOutput(SoundOutput* output);
+    void set_sound_output(SoundOutput* output);
 
     // When set (the default), web addresses the movie asks for (http, https, mailto) are opened
-    // with the desktop's handler as well as announced through urlRequested.
-    void setOpensUrls(bool opens) { opens_urls_ = opens; }
+    // with the desktop's handler as well as announced through url_requested.
+    void set_opens_urls(bool opens) { opens_urls_ = opens; }
 
     // Whether the frame timer runs: only while something in the movie plays or loads.
-    bool isAnimating() const;
+    bool is_animating() const;
 
     // The headless player inside, for inspection by tests and tools.
     Player& player();
@@ -49,7 +49,7 @@ class PlayerView : public QWidget {
   signals:
     // The movie asked to open a web address (http, https or mailto); `target` is the window name
     // it gave ("_blank", ...).
-    void urlRequested(const QString& url, const QString& target);
+    void url_requested(const QString& url, const QString& target);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,9 +63,9 @@ class PlayerView : public QWidget {
     void timerEvent(QTimerEvent* event) override;
 
   private:
-    void afterChange();
-    void scheduleFrames();
-    QPointF toStage(QPointF widget_point) const;
+    void after_change();
+    void schedule_frames();
+    QPointF to_stage(QPointF widget_point) const;
 
     struct State;
     std::unique_ptr<State> state_;

@@ -70,20 +70,20 @@ TEST(KeyCodes, LettersAreTheirCapitalsAndOtherKeysFollowTheTable) {
 TEST_F(View, AMissingOrBrokenFileShowsTheErrorPage) {
     player::PlayerView view;
     view.navigate(dir_.filePath("nothing.swf"));
-    EXPECT_TRUE(view.showsError());
-    EXPECT_FALSE(view.isAnimating());
+    EXPECT_TRUE(view.shows_error());
+    EXPECT_FALSE(view.is_animating());
     QFile junk(dir_.filePath("junk.swf"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("CWS\x08garbage that is not zlib at all");
     junk.close();
     view.navigate(junk.fileName());
-    EXPECT_TRUE(view.showsError());
+    EXPECT_TRUE(view.shows_error());
     view.resize(200, 100);
     QImage shot = view.grab().toImage();
     EXPECT_EQ(shot.pixelColor(2, 2), QColor(Qt::white));
 
     view.navigate(write(red_stage(true)));  // a good movie after a bad one
-    EXPECT_FALSE(view.showsError());
+    EXPECT_FALSE(view.shows_error());
 }
 
 TEST_F(View, TheFileIsReadAtOnceAndMayBeDeletedRightAfter) {
@@ -91,7 +91,7 @@ TEST_F(View, TheFileIsReadAtOnceAndMayBeDeletedRightAfter) {
     QString path = write(red_stage(false));
     view.navigate(path);
     ASSERT_TRUE(QFile::remove(path));
-    EXPECT_FALSE(view.showsError());
+    EXPECT_FALSE(view.shows_error());
     EXPECT_EQ(view.player().bytes_loaded(), view.player().bytes_total());
     EXPECT_EQ(view.address(), path);
 }
@@ -116,27 +116,27 @@ TEST_F(View, SoundsGoToTheChosenOutputAndAMovieSoundsOnItsOwnOtherwise) {
 
     Sounds chosen;
     player::PlayerView with_output;
-    with_output.setSoundOutput(&chosen);
+    with_output.set_sound_output(&chosen);
     with_output.navigate(path);
-    ASSERT_FALSE(with_output.showsError()) << with_output.player().error();
+    ASSERT_FALSE(with_output.shows_error()) << with_output.player().error();
     EXPECT_EQ(chosen.defined, std::vector<swf::CharacterId>{5});
     EXPECT_EQ(chosen.started, std::vector<swf::CharacterId>{5});
 
     player::PlayerView on_its_own;  // opens the (dummy) audio device: nothing to see but no crash
     on_its_own.navigate(path);
-    EXPECT_FALSE(on_its_own.showsError());
+    EXPECT_FALSE(on_its_own.shows_error());
 }
 
 TEST_F(View, TheFrameTimerRunsOnlyWhileSomethingPlays) {
     player::PlayerView view;
     view.navigate(write(red_stage(false)));
-    EXPECT_TRUE(view.isAnimating());
+    EXPECT_TRUE(view.is_animating());
     view.navigate(write(red_stage(true), "stopped.swf"));
-    EXPECT_TRUE(view.isAnimating());  // the clip inside still plays
+    EXPECT_TRUE(view.is_animating());  // the clip inside still plays
     view.player().stage().stop(*view.player().stage().root().child_named("clip"));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
     QApplication::sendEvent(&view, &press);  // any event lets the view notice
-    EXPECT_FALSE(view.isAnimating());
+    EXPECT_FALSE(view.is_animating());
 }
 
 TEST_F(View, AutoRepeatReleasesAreNotReleases) {
