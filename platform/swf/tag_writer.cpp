@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/swf/bit_writer.h"
+#include "platform/swf/overloaded.h"
 #include "platform/swf/shape_io.h"
 #include "platform/swf/tag_io.h"
 #include "platform/swf/writer.h"
@@ -10,13 +11,6 @@
 namespace swf {
 
 namespace {
-
-template <class... Fs>
-struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
-template <class... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
 
 void write_actions(BitWriter& w, const std::vector<std::uint8_t>& actions) {
     if (actions.empty() || actions.back() != 0)

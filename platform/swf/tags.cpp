@@ -1,15 +1,10 @@
 #include "platform/swf/tags.h"
 
+#include "platform/swf/overloaded.h"
+
 namespace swf {
 
 namespace {
-
-template <class... Fs>
-struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
-template <class... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
 
 constexpr TagCode kShapeCodes[] = {TagCode::DefineShape, TagCode::DefineShape,
                                    TagCode::DefineShape2, TagCode::DefineShape3,

@@ -5,17 +5,11 @@
 #include <cstdio>
 
 #include "platform/swf/avm1/disassembler.h"
+#include "platform/swf/overloaded.h"
 
 namespace swf::dump {
 
 namespace {
-
-template <class... Fs>
-struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
-template <class... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
 
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* pattern, ...) {
