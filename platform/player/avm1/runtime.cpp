@@ -5,12 +5,6 @@
 
 namespace player::avm1 {
 
-namespace {
-constexpr const char* kMouseHandlers[] = {"onPress",    "onRelease", "onReleaseOutside",
-                                          "onRollOver", "onRollOut", "onDragOver",
-                                          "onDragOut"};
-}  // namespace
-
 class Runtime::Impl {
   public:
     Impl(StageHost& host, std::uint8_t swf_version, RuntimeLimits limits)
@@ -22,10 +16,6 @@ Runtime::Runtime(StageHost& host, std::uint8_t swf_version, RuntimeLimits limits
     : impl_(std::make_unique<Impl>(host, swf_version, limits)) {}
 
 Runtime::~Runtime() = default;
-
-void Runtime::attach_clip(ClipHandle clip) {
-    impl_->interpreter.clip_object(clip);
-}
 
 void Runtime::detach_clip(ClipHandle clip) {
     impl_->interpreter.detach_clip(clip);
@@ -53,13 +43,6 @@ bool Runtime::has_handler(ClipHandle clip, std::string_view name) const {
         if (const Value* value = at->find_own(name)) {
             return value->is_object() && value->object()->is_function();
         }
-    }
-    return false;
-}
-
-bool Runtime::has_mouse_handlers(ClipHandle clip) const {
-    for (const char* name : kMouseHandlers) {
-        if (has_handler(clip, name)) return true;
     }
     return false;
 }

@@ -33,9 +33,7 @@ class Runtime {
     Runtime& operator=(const Runtime&) = delete;
 
     // ---- clip objects ----
-    // Gives `clip` its script object. Optional: a clip the runtime meets through the host gets
-    // one on first use. Calling it twice keeps the existing object.
-    void attach_clip(ClipHandle clip);
+    // A clip gets its script object when the runtime first meets it through the host.
     // Drops the clip's object with its variables and handlers, and removes it from the Key
     // listeners. References that scripts still hold to it find it gone (undefined).
     void detach_clip(ClipHandle clip);
@@ -50,9 +48,6 @@ class Runtime {
     bool call_handler(ClipHandle clip, std::string_view name);
     // Whether property `name` of the clip's object holds a function.
     bool has_handler(ClipHandle clip, std::string_view name) const;
-    // Whether the clip has any of the handlers that make it take mouse presses (onPress,
-    // onRelease, onReleaseOutside, onRollOver, onRollOut, onDragOver, onDragOut).
-    bool has_mouse_handlers(ClipHandle clip) const;
 
     // ---- the Key object ----
     // A key went down / up: updates Key.isDown, Key.getCode and Key.getAscii, then calls

@@ -2,6 +2,7 @@
 // its listeners, written the way the piano's main script writes them.
 #include <gtest/gtest.h>
 
+#include "tests/platform/player/avm1/mouse_handlers.h"
 #include "tests/platform/player/avm1/world.h"
 
 namespace avm1_test {
@@ -32,8 +33,8 @@ void install_mouse_handlers(Assembler& a, const std::string& key) {
 TEST(Avm1Handlers, MouseHandlersRunWithThisTheClip) {
     World world;
     world.run([](Assembler& a) { install_mouse_handlers(a, "a"); });
-    EXPECT_TRUE(world.runtime.has_mouse_handlers(world.a));
-    EXPECT_FALSE(world.runtime.has_mouse_handlers(world.b));
+    EXPECT_TRUE(has_any_mouse_handler(world.runtime, world.a));
+    EXPECT_FALSE(has_any_mouse_handler(world.runtime, world.b));
     EXPECT_TRUE(world.runtime.has_handler(world.a, "onReleaseOutside"));
     EXPECT_FALSE(world.runtime.has_handler(world.a, "onRollOver"));
 
@@ -187,7 +188,7 @@ TEST(Avm1Handlers, DetachedClipLosesHandlersAndReferences) {
 
     world.runtime.detach_clip(world.a);
     world.stage.remove(world.a);
-    EXPECT_FALSE(world.runtime.has_mouse_handlers(world.a));
+    EXPECT_FALSE(has_any_mouse_handler(world.runtime, world.a));
     EXPECT_FALSE(world.runtime.call_handler(world.a, "onPress"));
     world.runtime.key_down(70, 102);
     EXPECT_EQ(world.stage.traces.size(), 1u);

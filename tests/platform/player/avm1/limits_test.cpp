@@ -2,6 +2,7 @@
 // the offending run, with a message on the log, and the runtime carries on.
 #include <gtest/gtest.h>
 
+#include "tests/platform/player/avm1/mouse_handlers.h"
 #include "tests/platform/player/avm1/world.h"
 
 namespace avm1_test {
@@ -147,7 +148,7 @@ TEST(Avm1Limits, PrototypeLoopsDoNotHang) {
     });
     EXPECT_EQ(world.stage.traces, (std::vector<std::string>{"undefined", "false"}));
     EXPECT_FALSE(world.runtime.has_handler(world.a, "onPress"));
-    EXPECT_FALSE(world.runtime.has_mouse_handlers(world.a));
+    EXPECT_FALSE(has_any_mouse_handler(world.runtime, world.a));
 }
 
 }  // namespace

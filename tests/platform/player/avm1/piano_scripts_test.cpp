@@ -10,6 +10,7 @@
 #include "platform/player/avm1/runtime.h"
 #include "platform/swf/reader.h"
 #include "tests/platform/player/avm1/fake_stage.h"
+#include "tests/platform/player/avm1/mouse_handlers.h"
 
 namespace avm1_test {
 namespace {
@@ -151,13 +152,13 @@ TEST_F(Avm1PianoScripts, MainScriptStopsEverythingAndKeysMoveTheClips) {
 }
 
 TEST_F(Avm1PianoScripts, EveryKeyClipTakesTheMouse) {
-    EXPECT_FALSE(runtime.has_mouse_handlers(piano.clips.at("qing.a")));  // before frame 4
+    EXPECT_FALSE(has_any_mouse_handler(runtime, piano.clips.at("qing.a")));  // before frame 4
     run_frame(4);
-    EXPECT_FALSE(runtime.has_mouse_handlers(piano.clips.at("qing")));
+    EXPECT_FALSE(has_any_mouse_handler(runtime, piano.clips.at("qing")));
     for (char c = 'a'; c <= 'z'; ++c) {
         const std::string letter(1, c);
         const ClipHandle clip = piano.clips.at("qing." + letter);
-        ASSERT_TRUE(runtime.has_mouse_handlers(clip)) << letter;
+        ASSERT_TRUE(has_any_mouse_handler(runtime, clip)) << letter;
         piano.stage.calls.clear();
         EXPECT_TRUE(runtime.call_handler(clip, "onPress"));
         EXPECT_TRUE(runtime.call_handler(clip, "onRelease"));
