@@ -45,6 +45,7 @@ class QuietStage : public player::avm1::StageHost {
     std::uint32_t frames_loaded(ClipHandle) override { return 4; }
     std::uint64_t bytes_loaded(ClipHandle) override { return 1; }
     std::uint64_t bytes_total(ClipHandle) override { return 1; }
+    void stop_sounds() override {}
     void open_url(std::string_view, std::string_view, swf::avm1::SendVarsMethod, bool) override {}
     void trace(std::string_view) override {}
     void log(std::string_view) override { ++logs; }

@@ -520,7 +520,9 @@ void Interpreter::step(Frame& frame, std::size_t& pc, std::size_t begin, std::si
             if (ClipHandle clip = target_clip()) host_.stop(clip);
             return;
         case Op::ToggleQuality:
+            return;
         case Op::StopSounds:
+            host_.stop_sounds();
             return;
         case Op::GotoFrame: {
             const auto& p = std::get<swf::avm1::GotoFramePayload>(action.payload);

@@ -81,6 +81,10 @@ class StageHost {
     virtual std::uint64_t bytes_loaded(ClipHandle clip) = 0;
     virtual std::uint64_t bytes_total(ClipHandle clip) = 0;
 
+    // ---- sound ----
+    // StopSounds: every sound the movie started falls silent.
+    virtual void stop_sounds() = 0;
+
     // ---- the outside world ----
     // GetURL and GetURL2: open `url` in the browser window `target` ("_blank", "" for the
     // movie's own window, "_level0"...). `target_is_clip` is GetURL2's load-target flag.

@@ -68,6 +68,8 @@ class Stage {
     void goto_frame(Instance& clip, int frame, bool play);
     void play(Instance& clip);
     void stop(Instance& clip);
+    // Silences every sound the movie started (a script's StopSounds).
+    void stop_sounds();
     // Queues an action block to run after the current script (or at the end of this event).
     void queue_actions(Instance& clip, std::span<const std::uint8_t> actions);
     // Runs queued scripts until none is left.

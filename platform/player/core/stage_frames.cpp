@@ -248,6 +248,10 @@ void Stage::enter_first_frame_of_new_clip(Instance& clip) {
     run_frame_control_tags(clip, 1, true, true);
 }
 
+void Stage::stop_sounds() {
+    if (sound_ != nullptr) sound_->stop_all();
+}
+
 void Stage::start_sound(const swf::StartSound& start) {
     if (sound_ != nullptr) sound_->start_sound(start.sound_id, start.info);
 }

@@ -210,6 +210,9 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
     std::uint64_t bytes_loaded(avm1::ClipHandle) override { return player_.bytes_loaded(); }
     std::uint64_t bytes_total(avm1::ClipHandle) override { return player_.bytes_total(); }
 
+    // ---- StageHost: sound ----
+    void stop_sounds() override { stage_.stop_sounds(); }
+
     // ---- StageHost: the outside world ----
     void open_url(std::string_view url, std::string_view target, swf::avm1::SendVarsMethod,
                   bool target_is_clip) override {

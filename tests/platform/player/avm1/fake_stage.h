@@ -103,6 +103,7 @@ class FakeStage : public player::avm1::StageHost {
     std::uint32_t frames_loaded(ClipHandle clip) override { return clips_.at(clip).total; }
     std::uint64_t bytes_loaded(ClipHandle) override { return loaded; }
     std::uint64_t bytes_total(ClipHandle) override { return total; }
+    void stop_sounds() override { calls.push_back("stop sounds"); }
     void open_url(std::string_view url, std::string_view target, swf::avm1::SendVarsMethod method,
                   bool target_is_clip) override {
         urls.push_back(Url{std::string(url), std::string(target), method, target_is_clip});

@@ -145,6 +145,13 @@ TEST(Avm1Paths, UrlsGoToTheHost) {
     EXPECT_TRUE(world.stage.urls[2].target_is_clip);
 }
 
+TEST(Avm1Paths, StopSoundsGoesToTheHost) {
+    World world;
+    world.run([](Assembler& a) { a.op(swf::avm1::Op::StopSounds).op(swf::avm1::Op::StopSounds); });
+    EXPECT_EQ(world.stage.calls, (std::vector<std::string>{"stop sounds", "stop sounds"}));
+    EXPECT_TRUE(world.stage.logs.empty());
+}
+
 TEST(Avm1Paths, WithPutsAnObjectOnTheScopeChain) {
     World world;
     world.run([](Assembler& a) {
