@@ -45,12 +45,16 @@ class QuietStage : public player::avm1::StageHost {
     std::uint32_t frames_loaded(ClipHandle) override { return 4; }
     std::uint64_t bytes_loaded(ClipHandle) override { return 1; }
     std::uint64_t bytes_total(ClipHandle) override { return 1; }
+    bool is_key_down(int key_code) override { return held != 0 && key_code == held; }
+    int last_key_code() override { return held; }
+    int last_ascii() override { return held == 0 ? 0 : held + 32; }
     void stop_sounds() override {}
     void open_url(std::string_view, std::string_view, swf::avm1::SendVarsMethod, bool) override {}
     void trace(std::string_view) override {}
     void log(std::string_view) override { ++logs; }
 
     std::uint64_t gotos = 0, logs = 0;
+    int held = 0;  // the one key held, 0 for none
 
   private:
     std::map<std::string, ClipHandle> keys_;
@@ -92,8 +96,10 @@ void KeyDownAndUpThrough26KeyListener(benchmark::State& state) {
     player::avm1::Runtime runtime(stage);
     runtime.run_actions(1, listener_script());
     for (auto _ : state) {
-        runtime.key_down(72, 104);
-        runtime.key_up(72, 104);
+        stage.held = 72;  // H
+        runtime.key_down();
+        stage.held = 0;
+        runtime.key_up();
     }
     if (stage.logs) state.SkipWithError("the runtime logged a problem");
     state.counters["gotos/iteration"] =

@@ -339,13 +339,13 @@ void install_builtin_objects(Interpreter& in, const ObjectPtr& global) {
         return true;
     });
     method(key, "isDown", [](Interpreter& in, const Value&, Args args) -> Value {
-        return in.key_is_down(to_int32(in.to_number(arg(args, 0))));
+        return in.host().is_key_down(to_int32(in.to_number(arg(args, 0))));
     });
     method(key, "isToggled", [](Interpreter&, const Value&, Args) -> Value { return false; });
     method(key, "getCode",
-           [](Interpreter& in, const Value&, Args) -> Value { return in.last_key_code(); });
+           [](Interpreter& in, const Value&, Args) -> Value { return in.host().last_key_code(); });
     method(key, "getAscii",
-           [](Interpreter& in, const Value&, Args) -> Value { return in.last_key_ascii(); });
+           [](Interpreter& in, const Value&, Args) -> Value { return in.host().last_ascii(); });
 }
 
 }  // namespace player::avm1

@@ -248,16 +248,8 @@ std::optional<std::string> Interpreter::read_variable_text(ClipHandle clip, std:
     return text;
 }
 
-void Interpreter::key_event(bool down, int code, int ascii) {
-    const auto index = static_cast<std::size_t>(code) & 0xFF;
-    if (down) {
-        keys_down_.set(index);
-    } else {
-        keys_down_.reset(index);
-    }
-    last_key_code_ = code;
-    last_key_ascii_ = ascii;
-    const std::string_view handler = down ? "onKeyDown" : "onKeyUp";
+void Interpreter::key_event(KeyDirection direction) {
+    const std::string_view handler = direction == KeyDirection::Down ? "onKeyDown" : "onKeyUp";
     guarded("key listeners", [&] {
         // A listener may add or remove listeners: call those present when the event came.
         const std::vector<ObjectPtr> listeners = key_listeners_;

@@ -1,9 +1,8 @@
 // The interpreter behind the Runtime: executes decoded actions, resolves variables, members and
-// clip paths, converts values, and holds the global objects and the Key state. Built-in
+// clip paths, converts values, and holds the global objects and the Key listeners. Built-in
 // objects (builtins.cpp) and the public Runtime (runtime.cpp) work through this class.
 #pragma once
 
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,6 +28,8 @@ struct ScriptThrow {
     Value value;
 };
 
+enum class KeyDirection : std::uint8_t { Down, Up };
+
 class Interpreter {
   public:
     Interpreter(StageHost& host, std::uint8_t swf_version, RuntimeLimits limits);
@@ -44,7 +45,8 @@ class Interpreter {
     // Calls `object[name]` with `this` the object; false when it holds no function.
     bool call_member_if_function(const ObjectPtr& object, std::string_view name,
                                  std::span<const Value> args);
-    void key_event(bool down, int code, int ascii);
+    // Calls onKeyDown / onKeyUp of the Key listeners; the host holds the key state.
+    void key_event(KeyDirection direction);
 
     // ---- objects ----
     ObjectPtr new_object();  // a plain object with Object.prototype
@@ -100,11 +102,7 @@ class Interpreter {
     // The same as text, converted within a run of its own (a toString may run script code).
     std::optional<std::string> read_variable_text(ClipHandle clip, std::string_view path);
 
-    // ---- the Key object ----
-    bool key_is_down(int code) const { return code >= 0 && code < 256 && keys_down_[code]; }
-    int last_key_code() const { return last_key_code_; }
-    int last_key_ascii() const { return last_key_ascii_; }
-    void clear_keys() { keys_down_.reset(); }
+    // ---- the Key object (the key state itself is the host's) ----
     std::vector<ObjectPtr>& key_listeners() { return key_listeners_; }
 
     // ---- diagnostics ----
@@ -159,9 +157,6 @@ class Interpreter {
     std::vector<std::weak_ptr<Object>> every_object_;  // to break reference cycles at the end
     std::size_t prune_at_ = 4096;                      // when to drop entries of freed objects
 
-    std::bitset<256> keys_down_;
-    int last_key_code_ = 0;
-    int last_key_ascii_ = 0;
     std::vector<ObjectPtr> key_listeners_;
 
     std::size_t depth_ = 0;

@@ -47,16 +47,12 @@ bool Runtime::has_handler(ClipHandle clip, std::string_view name) const {
     return false;
 }
 
-void Runtime::key_down(int code, int ascii) {
-    impl_->interpreter.key_event(true, code, ascii);
+void Runtime::key_down() {
+    impl_->interpreter.key_event(KeyDirection::Down);
 }
 
-void Runtime::key_up(int code, int ascii) {
-    impl_->interpreter.key_event(false, code, ascii);
-}
-
-void Runtime::release_all_keys() {
-    impl_->interpreter.clear_keys();
+void Runtime::key_up() {
+    impl_->interpreter.key_event(KeyDirection::Up);
 }
 
 std::optional<std::string> Runtime::variable_as_string(ClipHandle clip, std::string_view path) {

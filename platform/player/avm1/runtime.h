@@ -50,14 +50,11 @@ class Runtime {
     bool has_handler(ClipHandle clip, std::string_view name) const;
 
     // ---- the Key object ----
-    // A key went down / up: updates Key.isDown, Key.getCode and Key.getAscii, then calls
-    // onKeyDown / onKeyUp of every listener added with Key.addListener, in the order they were
-    // added. `code` is the key code (65..90 for the letters whatever Shift and Caps Lock say),
-    // `ascii` the character code (0 when the key gives none).
-    void key_down(int code, int ascii);
-    void key_up(int code, int ascii);
-    // Forgets every held key (the movie lost the keyboard focus); no listener is called.
-    void release_all_keys();
+    // A key went down / up: calls onKeyDown / onKeyUp of every listener added with
+    // Key.addListener, in the order they were added. The host has already recorded the key
+    // (StageHost::is_key_down, last_key_code, last_ascii), which is what the listeners see.
+    void key_down();
+    void key_up();
 
     // ---- variables for the display side ----
     // The variable `path` as a string, seen from `clip`: "text1", "_root.text1", "/:text1" and

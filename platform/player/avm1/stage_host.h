@@ -81,6 +81,14 @@ class StageHost {
     virtual std::uint64_t bytes_loaded(ClipHandle clip) = 0;
     virtual std::uint64_t bytes_total(ClipHandle clip) = 0;
 
+    // ---- the keyboard ----
+    // The host owns the keyboard state; Key.isDown, Key.getCode and Key.getAscii ask it.
+    // Whether the key with this code is held.
+    virtual bool is_key_down(int key_code) = 0;
+    // The key code and character code of the last key that went down or up.
+    virtual int last_key_code() = 0;
+    virtual int last_ascii() = 0;
+
     // ---- sound ----
     // StopSounds: every sound the movie started falls silent.
     virtual void stop_sounds() = 0;

@@ -24,11 +24,10 @@ class ScriptEngine {
     // that `this` and unqualified names refer to.
     virtual void run_actions(Instance& clip, std::span<const std::uint8_t> actions) = 0;
 
-    // Calls onKeyDown / onKeyUp of every Key listener.
+    // Calls onKeyDown / onKeyUp of every Key listener. The stage holds the keyboard state
+    // (held keys, the last key and character codes); scripts ask it.
     virtual void key_down() = 0;
     virtual void key_up() = 0;
-    // The keyboard focus went elsewhere: held keys are forgotten, no listener is called.
-    virtual void keys_forgotten() = 0;
 
     // Whether the clip has a handler for the event (an own property or an inherited one).
     virtual bool has_handler(Instance& clip, ClipEvent event) = 0;

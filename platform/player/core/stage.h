@@ -76,7 +76,9 @@ class Stage {
     void run_queued_actions();
 
     // ---- input ----
+    // The keyboard state lives here alone; scripts ask the stage for it.
     // Key events with key codes (65..90 for the letters); `ascii` is the character code.
+    // Every event becomes the last key, but only codes 1..255 can be held: 0 means no key.
     void key_down(int key_code, int ascii);
     void key_up(int key_code, int ascii);
     bool is_key_down(int key_code) const;

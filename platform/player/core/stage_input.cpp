@@ -4,8 +4,16 @@
 
 namespace player {
 
+namespace {
+// The one rule for key codes: 1..255 can be held; 0 (no key) and anything else never is.
+constexpr int kKeyCodeCount = 256;
+bool can_be_held(int key_code) {
+    return key_code > 0 && key_code < kKeyCodeCount;
+}
+}  // namespace
+
 void Stage::key_down(int key_code, int ascii) {
-    if (key_code > 0 && key_code < static_cast<int>(held_keys_.size())) held_keys_.set(key_code);
+    if (can_be_held(key_code)) held_keys_.set(static_cast<std::size_t>(key_code));
     last_key_code_ = key_code;
     last_ascii_ = ascii;
     if (engine_ != nullptr) engine_->key_down();
@@ -13,7 +21,7 @@ void Stage::key_down(int key_code, int ascii) {
 }
 
 void Stage::key_up(int key_code, int ascii) {
-    if (key_code > 0 && key_code < static_cast<int>(held_keys_.size())) held_keys_.reset(key_code);
+    if (can_be_held(key_code)) held_keys_.reset(static_cast<std::size_t>(key_code));
     last_key_code_ = key_code;
     last_ascii_ = ascii;
     if (engine_ != nullptr) engine_->key_up();
@@ -22,12 +30,10 @@ void Stage::key_up(int key_code, int ascii) {
 
 void Stage::forget_held_keys() {
     held_keys_.reset();
-    if (engine_ != nullptr) engine_->keys_forgotten();
 }
 
 bool Stage::is_key_down(int key_code) const {
-    return key_code > 0 && key_code < static_cast<int>(held_keys_.size()) &&
-           held_keys_.test(key_code);
+    return can_be_held(key_code) && held_keys_.test(static_cast<std::size_t>(key_code));
 }
 
 // ---- hit testing ----

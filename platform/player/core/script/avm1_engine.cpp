@@ -37,9 +37,8 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
     void run_actions(Instance& clip, std::span<const std::uint8_t> actions) override {
         runtime_.run_actions(handle(clip), actions);
     }
-    void key_down() override { runtime_.key_down(stage_.last_key_code(), stage_.last_ascii()); }
-    void key_up() override { runtime_.key_up(stage_.last_key_code(), stage_.last_ascii()); }
-    void keys_forgotten() override { runtime_.release_all_keys(); }
+    void key_down() override { runtime_.key_down(); }
+    void key_up() override { runtime_.key_up(); }
     bool has_handler(Instance& clip, ClipEvent event) override {
         return clip.is_clip() && runtime_.has_handler(handle(clip), handler_name(event));
     }
@@ -209,6 +208,11 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
     }
     std::uint64_t bytes_loaded(avm1::ClipHandle) override { return player_.bytes_loaded(); }
     std::uint64_t bytes_total(avm1::ClipHandle) override { return player_.bytes_total(); }
+
+    // ---- StageHost: the keyboard ----
+    bool is_key_down(int key_code) override { return stage_.is_key_down(key_code); }
+    int last_key_code() override { return stage_.last_key_code(); }
+    int last_ascii() override { return stage_.last_ascii(); }
 
     // ---- StageHost: sound ----
     void stop_sounds() override { stage_.stop_sounds(); }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/player/avm1/runtime.h"
 #include "platform/player/avm1/stage_host.h"
 
 namespace avm1_test {
@@ -103,6 +105,9 @@ class FakeStage : public player::avm1::StageHost {
     std::uint32_t frames_loaded(ClipHandle clip) override { return clips_.at(clip).total; }
     std::uint64_t bytes_loaded(ClipHandle) override { return loaded; }
     std::uint64_t bytes_total(ClipHandle) override { return total; }
+    bool is_key_down(int key_code) override { return held_keys.contains(key_code); }
+    int last_key_code() override { return key_code; }
+    int last_ascii() override { return ascii; }
     void stop_sounds() override { calls.push_back("stop sounds"); }
     void open_url(std::string_view url, std::string_view target, swf::avm1::SendVarsMethod method,
                   bool target_is_clip) override {
@@ -112,6 +117,8 @@ class FakeStage : public player::avm1::StageHost {
     void log(std::string_view message) override { logs.emplace_back(message); }
 
     std::uint64_t loaded = 1000, total = 1000;
+    std::set<int> held_keys;
+    int key_code = 0, ascii = 0;
     std::vector<std::string> calls;
     std::vector<std::string> traces;
     std::vector<std::string> logs;
@@ -121,5 +128,19 @@ class FakeStage : public player::avm1::StageHost {
     std::map<ClipHandle, Clip> clips_;
     ClipHandle next_ = 2;
 };
+
+// A key event as the player delivers it: the stage records the key, then the listeners run.
+inline void key_down(FakeStage& stage, player::avm1::Runtime& runtime, int key_code, int ascii) {
+    stage.held_keys.insert(key_code);
+    stage.key_code = key_code;
+    stage.ascii = ascii;
+    runtime.key_down();
+}
+inline void key_up(FakeStage& stage, player::avm1::Runtime& runtime, int key_code, int ascii) {
+    stage.held_keys.erase(key_code);
+    stage.key_code = key_code;
+    stage.ascii = ascii;
+    runtime.key_up();
+}
 
 }  // namespace avm1_test

@@ -107,15 +107,15 @@ TEST(Avm1Handlers, KeyListenersSeeHeldKeys) {
     world.run(install_key_listener);
     world.stage.calls.clear();
 
-    world.runtime.key_down(65, 97);
+    key_down(world.stage, world.runtime, 65, 97);
     EXPECT_EQ(world.stage.calls, (std::vector<std::string>{"goto a 3 stop"}));
-    world.runtime.key_down(66, 66);  // a is still held: both are sent down
+    key_down(world.stage, world.runtime, 66, 66);  // a is still held: both are sent down
     EXPECT_EQ(world.stage.calls,
               (std::vector<std::string>{"goto a 3 stop", "goto a 3 stop", "goto b 3 stop"}));
     EXPECT_EQ(world.stage.traces, (std::vector<std::string>{"97", "66"}));
 
     world.stage.calls.clear();
-    world.runtime.key_up(65, 97);
+    key_up(world.stage, world.runtime, 65, 97);
     EXPECT_EQ(world.stage.calls, (std::vector<std::string>{"goto a 1 stop", "goto b 1 stop"}));
     // b is still held; a is not.
     const auto held = [&world](int code) {
@@ -129,7 +129,7 @@ TEST(Avm1Handlers, KeyListenersSeeHeldKeys) {
         a.push({0, "Key"}).get_variable().push("getCode").call_method();
     }),
               "65");
-    world.runtime.release_all_keys();
+    world.stage.held_keys.clear();  // the focus went elsewhere
     EXPECT_EQ(held(66), "false");
     EXPECT_TRUE(world.stage.logs.empty());
 }
@@ -142,7 +142,7 @@ TEST(Avm1Handlers, ListenersAddedTwiceRunOnceAndCanBeRemoved) {
         a.push({"myan"}).get_variable().push({1, "Key"}).get_variable();
         a.push("addListener").call_method().pop();
     });
-    world.runtime.key_down(32, 32);
+    key_down(world.stage, world.runtime, 32, 32);
     EXPECT_EQ(world.stage.traces, (std::vector<std::string>{"32"}));
 
     EXPECT_EQ(world.traced([](Assembler& a) {
@@ -151,8 +151,8 @@ TEST(Avm1Handlers, ListenersAddedTwiceRunOnceAndCanBeRemoved) {
     }),
               "true");
     world.stage.calls.clear();
-    world.runtime.key_down(65, 97);
-    world.runtime.key_up(65, 97);
+    key_down(world.stage, world.runtime, 65, 97);
+    key_up(world.stage, world.runtime, 65, 97);
     EXPECT_TRUE(world.stage.calls.empty());
     EXPECT_EQ(world.stage.traces.size(), 2u);  // the removeListener result only
 }
@@ -183,14 +183,14 @@ TEST(Avm1Handlers, DetachedClipLosesHandlersAndReferences) {
         get_path(a, "qing.a");
         a.push({1, "Key"}).get_variable().push("addListener").call_method().pop();
     });
-    world.runtime.key_down(70, 102);
+    key_down(world.stage, world.runtime, 70, 102);
     EXPECT_EQ(world.stage.traces, (std::vector<std::string>{"clip listener"}));
 
     world.runtime.detach_clip(world.a);
     world.stage.remove(world.a);
     EXPECT_FALSE(has_any_mouse_handler(world.runtime, world.a));
     EXPECT_FALSE(world.runtime.call_handler(world.a, "onPress"));
-    world.runtime.key_down(70, 102);
+    key_down(world.stage, world.runtime, 70, 102);
     EXPECT_EQ(world.stage.traces.size(), 1u);
     EXPECT_EQ(world.traced([](Assembler& a) { a.push("held").get_variable().type_of(); }),
               "undefined");

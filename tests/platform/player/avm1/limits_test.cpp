@@ -89,9 +89,9 @@ TEST(Avm1Limits, RunawayKeyListenerDoesNotBlockLaterEvents) {
         a.push({"spin"}).get_variable().push({1, "Key"}).get_variable();
         a.push("addListener").call_method().pop();
     });
-    world.runtime.key_down(80, 112);  // P spins forever
+    key_down(world.stage, world.runtime, 80, 112);  // P spins forever
     EXPECT_TRUE(logged(world, "more than"));
-    world.runtime.key_down(81, 113);  // Q returns at once
+    key_down(world.stage, world.runtime, 81, 113);  // Q returns at once
     EXPECT_EQ(world.stage.traces, (std::vector<std::string>{"80", "81"}));
     EXPECT_EQ(world.stage.logs.size(), 1u);
 }

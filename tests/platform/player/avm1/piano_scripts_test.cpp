@@ -130,23 +130,23 @@ TEST_F(Avm1PianoScripts, MainScriptStopsEverythingAndKeysMoveTheClips) {
 
     // H goes down: its clip is pressed and the character code is traced.
     piano.stage.calls.clear();
-    runtime.key_down(72, 104);
+    key_down(piano.stage, runtime, 72, 104);
     EXPECT_EQ(piano.stage.calls, (std::vector<std::string>{"goto h 3 stop"}));
     EXPECT_EQ(piano.stage.traces, (std::vector<std::string>{"104"}));
 
     // A joins while H is held: both are pressed, in the order a to z.
     piano.stage.calls.clear();
-    runtime.key_down(65, 65);
+    key_down(piano.stage, runtime, 65, 65);
     EXPECT_EQ(piano.stage.calls, (std::vector<std::string>{"goto a 3 stop", "goto h 3 stop"}));
 
     // Any key up sends all 26 back, whatever is still held.
     piano.stage.calls.clear();
-    runtime.key_up(72, 104);
+    key_up(piano.stage, runtime, 72, 104);
     EXPECT_EQ(piano.stage.calls, all_keys_to(1));
 
     // A non-letter key goes down: only held letters (A) are pressed.
     piano.stage.calls.clear();
-    runtime.key_down(32, 32);
+    key_down(piano.stage, runtime, 32, 32);
     EXPECT_EQ(piano.stage.calls, (std::vector<std::string>{"goto a 3 stop"}));
     EXPECT_TRUE(piano.stage.logs.empty()) << piano.stage.logs.front();
 }

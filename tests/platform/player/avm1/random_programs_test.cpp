@@ -91,8 +91,8 @@ TEST(Avm1RandomPrograms, NeverBringTheRuntimeDown) {
         auto bytes = swf::avm1::encode_actions(actions);
         ASSERT_TRUE(bytes.ok());
         runtime.run_actions(program % 3 == 0 ? qing : stage.root(), *bytes);
-        runtime.key_down(65, 97);
-        runtime.key_up(65, 97);
+        key_down(stage, runtime, 65, 97);
+        key_up(stage, runtime, 65, 97);
         runtime.call_handler(qing, "onPress");
         runtime.variable_as_string(stage.root(), "x");
     }

@@ -70,7 +70,6 @@ class FakeEngine : public player::ScriptEngine {
         trace_.push_back("keyup");
         if (on_key_up) on_key_up();
     }
-    void keys_forgotten() override {}
     bool has_handler(player::Instance& clip, player::ClipEvent event) override {
         auto it = handlers.find(clip.path());
         return it != handlers.end() && it->second.contains(event);
