@@ -11,6 +11,7 @@
 #include "movie/art/shape_records.h"
 #include "movie/art/source_text.h"
 #include "movie/art/styles.h"
+#include "platform/swf/utf8.h"
 
 namespace art {
 
@@ -376,28 +377,14 @@ swf::Result<swf::Tag> parse_morph(const std::vector<Statement>& statements, swf:
 
 // ---- fonts ----
 
-// Decodes one UTF-8 character; returns false on malformed input.
-bool decode_utf8(std::string_view text, std::size_t& pos, char32_t& out) {
-    unsigned char c = static_cast<unsigned char>(text[pos]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || pos + extra >= text.size()) return false;
-    out = extra == 0 ? c : c & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        unsigned char next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80) return false;
-        out = (out << 6) | (next & 0x3F);
-    }
-    pos += extra + 1;
-    return true;
-}
-
 swf::Result<std::u32string> decode_all(const Statement& st, std::size_t token) {
     std::u32string out;
     const std::string& text = st.tokens[token].text;
     std::size_t pos = 0;
     while (pos < text.size()) {
         char32_t c;
-        if (!decode_utf8(text, pos, c)) return error_at(st.where(token), "malformed UTF-8 text");
+        if (!swf::utf8::decode_next(text, pos, c))
+            return error_at(st.where(token), "malformed UTF-8 text");
         out.push_back(c);
     }
     return out;

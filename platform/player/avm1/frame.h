@@ -1,9 +1,11 @@
 // The state of one running body of code (a frame script, a button action list or one call of
-// a script function), shared by the interpreter's source files.
+// a script function) and of the record being run, shared by the interpreter's source files.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <variant>
 #include <vector>
 
 #include "platform/player/avm1/interpreter.h"
@@ -36,6 +38,42 @@ struct Interpreter::Completion {
     Kind kind = Kind::Fell;
     std::size_t pc = 0;  // Jumped: the target record
     Value value;         // Returned: the value
+};
+
+// One record being run by its action_* handler: the frame, the record, the range it runs in,
+// and where control goes next.
+struct Interpreter::Step {
+    Frame& frame;
+    const swf::avm1::Action& action;
+    std::size_t index;                // the record being run
+    std::size_t& pc;                  // the next record to run
+    std::size_t begin, end;           // the range being run
+    std::optional<Completion>& exit;  // set when control leaves the range
+
+    const Code& code() const { return *frame.code; }
+    template <class Payload>
+    const Payload& payload() const {
+        return std::get<Payload>(action.payload);
+    }
+
+    // Moves to record `target`, or leaves this range for an enclosing one.
+    void go_to(std::size_t target) {
+        if (target >= begin && target <= end) {
+            pc = target;
+        } else {
+            exit = Completion{Completion::Kind::Jumped, target, {}};
+        }
+    }
+    // A nested range's completion, seen from this range.
+    void continue_after(const Completion& inner, std::size_t next) {
+        if (inner.kind == Completion::Kind::Returned) {
+            exit = inner;
+        } else if (inner.kind == Completion::Kind::Jumped) {
+            go_to(inner.pc);
+        } else {
+            go_to(next);
+        }
+    }
 };
 
 }  // namespace player::avm1

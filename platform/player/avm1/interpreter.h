@@ -126,10 +126,124 @@ class Interpreter {
 
     Value call_script(const ObjectPtr& function, const Value& this_value,
                       std::span<const Value> args);
+
+    // ---- the action loop (interpreter.cpp) ----
+    struct Step;
     Completion run_range(Frame& frame, std::size_t begin, std::size_t end);
     void count_action();
+    // Runs the record at `pc` through its action_* handler.
     void step(Frame& frame, std::size_t& pc, std::size_t begin, std::size_t end,
               std::optional<Completion>& exit);
+    // The argument list a call action takes: a count, then that many values.
+    std::vector<Value> pop_arguments(Frame& frame);
+    // A string result, refused when it grows beyond kMaxStringBytes.
+    static Value checked_string(std::string text);
+    // Where a target path starts: the frame's current target, or the timeline its code
+    // belongs to (SetTarget2).
+    enum class PathBase : std::uint8_t { CurrentTarget, OriginalTarget };
+    // The clip a target operand names: a clip object, or a path seen from `base` ("" is the
+    // base itself); kNoClip when there is no such clip.
+    ClipHandle target_clip_of(Frame& frame, const Value& target, PathBase base);
+
+    // ---- actions: timeline and the movie's host (actions_timeline.cpp) ----
+    void action_next_or_previous_frame(Step& step);
+    void action_play(Step& step);
+    void action_stop(Step& step);
+    void action_toggle_quality(Step& step);
+    void action_stop_sounds(Step& step);
+    void action_goto_frame(Step& step);
+    void action_goto_label(Step& step);
+    void action_goto_frame2(Step& step);
+    void action_wait_for_frame(Step& step);
+    void action_set_target(Step& step);
+    void action_set_target2(Step& step);
+    void action_get_url(Step& step);
+    void action_get_url2(Step& step);
+    void action_call(Step& step);
+    void action_trace(Step& step);
+    void action_get_time(Step& step);
+    void action_random_number(Step& step);
+    void action_clone_sprite(Step& step);
+    void action_remove_sprite(Step& step);
+    void action_start_drag(Step& step);
+    void action_end_drag(Step& step);
+
+    // ---- actions: values and arithmetic (actions_values.cpp) ----
+    void action_add(Step& step);
+    void action_subtract(Step& step);
+    void action_multiply(Step& step);
+    void action_divide(Step& step);
+    void action_modulo(Step& step);
+    void action_equals(Step& step);
+    void action_less(Step& step);
+    void action_and(Step& step);
+    void action_or(Step& step);
+    void action_not(Step& step);
+    void action_to_integer(Step& step);
+    void action_string_compare(Step& step);  // StringEquals, StringLess, StringGreater
+    void action_string_add(Step& step);
+    void action_string_length(Step& step);   // and MBStringLength
+    void action_string_extract(Step& step);  // and MBStringExtract
+    void action_char_to_ascii(Step& step);   // and MBCharToAscii
+    void action_ascii_to_char(Step& step);   // and MBAsciiToChar
+    void action_add2(Step& step);
+    void action_less2(Step& step);
+    void action_greater(Step& step);
+    void action_equals2(Step& step);
+    void action_strict_equals(Step& step);
+    void action_to_number(Step& step);
+    void action_to_string(Step& step);
+    void action_increment(Step& step);
+    void action_decrement(Step& step);
+    void action_bit_and(Step& step);
+    void action_bit_or(Step& step);
+    void action_bit_xor(Step& step);
+    void action_bit_left_shift(Step& step);
+    void action_bit_right_shift(Step& step);
+    void action_bit_unsigned_right_shift(Step& step);
+    void action_type_of(Step& step);
+
+    // ---- actions: stack, registers and constants (actions_stack.cpp) ----
+    void action_push(Step& step);
+    void action_pop(Step& step);
+    void action_push_duplicate(Step& step);
+    void action_stack_swap(Step& step);
+    void action_store_register(Step& step);
+    void action_constant_pool(Step& step);
+
+    // ---- actions: variables and objects (actions_objects.cpp) ----
+    void action_get_variable(Step& step);
+    void action_set_variable(Step& step);
+    void action_define_local(Step& step);
+    void action_define_local2(Step& step);
+    void action_delete(Step& step);
+    void action_delete2(Step& step);
+    void action_get_property(Step& step);
+    void action_set_property(Step& step);
+    void action_target_path(Step& step);
+    void action_get_member(Step& step);
+    void action_set_member(Step& step);
+    void action_call_function(Step& step);
+    void action_call_method(Step& step);
+    void action_new_object(Step& step);
+    void action_new_method(Step& step);
+    void action_init_object(Step& step);
+    void action_init_array(Step& step);
+    void action_instance_of(Step& step);
+    void action_cast_op(Step& step);
+    void action_implements_op(Step& step);
+    void action_extends(Step& step);
+    void action_enumerate(Step& step);  // and Enumerate2
+
+    // ---- actions: control flow (actions_control.cpp) ----
+    void action_end(Step& step);
+    void action_jump_or_if(Step& step);
+    void action_define_function(Step& step);  // and DefineFunction2
+    void action_return(Step& step);
+    void action_with(Step& step);
+    void action_try(Step& step);
+    void action_throw(Step& step);
+    void action_unknown(Step& step);
 
     // Variables as the scope chain sees them.
     Value get_variable(Frame& frame, std::string_view name);
