@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -30,7 +31,12 @@ struct Interpreter::Frame {
         stack.pop_back();
         return value;
     }
-    void push(Value value) { stack.push_back(std::move(value)); }
+    // Builds the value in place: moving a Value that holds a bool or number through a
+    // temporary makes GCC 12 warn falsely about the string it might have held.
+    template <class T>
+    void push(T&& value) {
+        stack.emplace_back(std::forward<T>(value));
+    }
 };
 
 struct Interpreter::Completion {
