@@ -1,11 +1,16 @@
-// Feeds arbitrary bytes to the movie reader and the tag reader. Whatever is read must write
-// back, and what is written must read back to the same value.
+// Feeds arbitrary bytes to the movie reader, the incremental reader and the tag reader.
+// Whatever is read must write back, and what is written must read back to the same value. The
+// incremental reader must give the same result whether the bytes come at once or in pieces,
+// and the same movie as the whole-file reader wherever that one reads it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <vector>
 
 #include "platform/swf/reader.h"
+#include "platform/swf/stream_reader.h"
 #include "platform/swf/writer.h"
 
 namespace {
@@ -23,13 +28,61 @@ void round_trip_tag(const swf::Tag& tag, std::uint8_t version) {
     check((*again)->size == written->size());
 }
 
+struct Streamed {
+    swf::StreamReader::State state;
+    bool truncated = false;
+    swf::Header header;
+    std::vector<swf::Tag> tags;
+};
+
+Streamed read_streamed(std::span<const std::uint8_t> bytes, std::size_t chunk) {
+    swf::StreamReader reader;
+    Streamed out;
+    const auto take = [&] {
+        for (swf::Tag& tag : reader.take_tags()) out.tags.push_back(std::move(tag));
+    };
+    for (std::size_t at = 0; at < bytes.size(); at += chunk) {
+        reader.append(bytes.subspan(at, std::min(chunk, bytes.size() - at)));
+        take();
+    }
+    reader.finish();
+    take();
+    out.state = reader.state();
+    out.truncated = reader.truncated();
+    out.header = reader.header();
+    return out;
+}
+
+void check_streamed(std::span<const std::uint8_t> bytes, const swf::Result<swf::Movie>& movie) {
+    using State = swf::StreamReader::State;
+    const Streamed whole = read_streamed(bytes, bytes.size() + 1);
+    // The last byte picks the piece size, so the fuzzer can steer it.
+    const std::size_t chunk = bytes.empty() ? 1 : 1 + bytes.back() % 97;
+    const Streamed pieces = read_streamed(bytes, chunk);
+    check(whole.state == State::Complete || whole.state == State::Failed);
+    check(pieces.state == whole.state);
+    if (whole.state == State::Complete) {
+        // A failure may come after different numbers of tags, as inflating runs ahead of
+        // reading by a different amount; a complete read must be the same.
+        check(pieces.truncated == whole.truncated);
+        check(pieces.header == whole.header);
+        check(pieces.tags == whole.tags);
+    }
+    if (movie.ok()) {
+        check(whole.state == State::Complete && !whole.truncated);
+        check(whole.header == movie->header);
+        check(whole.tags == movie->tags);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::span<const std::uint8_t> bytes(data, size);
 
-    // As a whole file.
+    // As a whole file, and as a stream.
     auto movie = swf::read_movie(bytes);
+    check_streamed(bytes, movie);
     if (movie.ok()) {
         auto written = swf::write_movie(*movie);
         check(written.ok());

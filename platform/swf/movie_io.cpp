@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/swf/bit_reader.h"
+#include "platform/swf/container.h"
 #include "platform/swf/reader.h"
 #include "platform/swf/tag_io.h"
 #include "platform/swf/writer.h"
@@ -13,12 +14,9 @@ namespace swf {
 
 namespace {
 
-// zlib cannot expand data by more than about 1032:1; a FileLength beyond that (or beyond a size
-// no movie of ours approaches) is a damaged or hostile header, not a reason to allocate.
+// zlib cannot expand data by more than about 1032:1: a FileLength beyond that for the bytes at
+// hand is a damaged or hostile header, not a reason to allocate.
 constexpr std::uint64_t kMaxInflateRatio = 1032;
-constexpr std::uint64_t kMaxFileLength = 256u << 20;
-// Signature, version, FileLength, a 1-byte empty RECT, frame rate and frame count.
-constexpr std::uint32_t kMinFileLength = 8 + 1 + 2 + 2;
 
 std::uint32_t load_u32(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
@@ -32,57 +30,48 @@ bool signature_is(std::span<const std::uint8_t> file, const char* sig) {
 
 Result<std::vector<std::uint8_t>> inflate_body(std::span<const std::uint8_t> file,
                                                std::uint32_t file_length) {
-    std::vector<std::uint8_t> out(file_length);
-    std::copy_n(file.begin(), 8, out.begin());
+    std::vector<std::uint8_t> out;
+    out.reserve(file_length);
+    out.assign(file.begin(), file.begin() + kSignatureSize);
     out[0] = 'F';
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) return Error{"zlib could not start", 8, {}};
-    stream.next_in = const_cast<Bytef*>(file.data() + 8);
-    stream.avail_in = static_cast<uInt>(file.size() - 8);
-    stream.next_out = out.data() + 8;
-    stream.avail_out = static_cast<uInt>(file_length - 8);
-    int status = inflate(&stream, Z_FINISH);
-    std::size_t produced = 8 + stream.total_out;
-    std::size_t consumed = 8 + stream.total_in;
-    std::string message = stream.msg ? stream.msg : "";
-    inflateEnd(&stream);
-    if (status == Z_STREAM_END) {
-        if (produced != file_length)
-            return Error{"compressed data holds " + std::to_string(produced) +
-                             " bytes but FileLength says " + std::to_string(file_length),
+    Inflater inflater;
+    const auto progress = SWF_TRY(inflater.inflate(file.subspan(kSignatureSize), out, file_length));
+    const std::size_t produced = out.size();
+    switch (progress) {
+        case Inflater::Progress::OverLimit:
+            return Error{"compressed data is longer than FileLength " + std::to_string(file_length),
                          produced,
                          {}};
-        if (consumed != file.size())
-            return Error{std::to_string(file.size() - consumed) +
-                             " bytes after the end of the compressed data",
-                         consumed,
+        case Inflater::Progress::NeedsInput:
+            return Error{"compressed data ends after " + std::to_string(produced) + " of " +
+                             std::to_string(file_length) + " bytes",
+                         produced,
                          {}};
-        return out;
+        case Inflater::Progress::Ended:
+            break;
     }
-    if (status == Z_BUF_ERROR && stream.avail_out == 0)
-        return Error{"compressed data is longer than FileLength " + std::to_string(file_length),
+    if (produced != file_length) {
+        return Error{"compressed data holds " + std::to_string(produced) +
+                         " bytes but FileLength says " + std::to_string(file_length),
                      produced,
                      {}};
-    if (status == Z_BUF_ERROR)
-        return Error{"compressed data ends after " + std::to_string(produced) + " of " +
-                         std::to_string(file_length) + " bytes",
-                     produced,
-                     {}};
-    return Error{"damaged compressed data" + (message.empty() ? "" : ": " + message), produced, {}};
+    }
+    const std::size_t consumed = kSignatureSize + inflater.consumed();
+    if (consumed != file.size()) {
+        return Error{
+            std::to_string(file.size() - consumed) + " bytes after the end of the compressed data",
+            consumed,
+            {}};
+    }
+    return out;
 }
 
 }  // namespace
 
 Result<std::vector<std::uint8_t>> decompress(std::span<const std::uint8_t> file) {
-    if (file.size() < 8) return Error{"file shorter than the 8-byte SWF header", file.size(), {}};
-    bool compressed = signature_is(file, "CWS");
-    if (signature_is(file, "ZWS")) return Error{"LZMA-compressed files are not supported", 0, {}};
-    if (!compressed && !signature_is(file, "FWS")) return Error{"not a SWF file", 0, {}};
-    std::uint32_t file_length = load_u32(file, 4);
-    if (file_length < kMinFileLength)
-        return Error{
-            "FileLength " + std::to_string(file_length) + " is below the smallest movie", 4, {}};
-    if (!compressed) {
+    const Signature signature = SWF_TRY(read_signature(file));
+    const std::uint32_t file_length = signature.file_length;
+    if (signature.compression == Compression::None) {
         if (file.size() != file_length)
             return Error{"file is " + std::to_string(file.size()) + " bytes but FileLength says " +
                              std::to_string(file_length),
@@ -90,8 +79,8 @@ Result<std::vector<std::uint8_t>> decompress(std::span<const std::uint8_t> file)
                          {}};
         return std::vector<std::uint8_t>(file.begin(), file.end());
     }
-    std::uint64_t bound =
-        std::min<std::uint64_t>(kMaxFileLength, 8 + (file.size() - 8) * kMaxInflateRatio + 64);
+    const std::uint64_t bound =
+        kSignatureSize + (file.size() - kSignatureSize) * kMaxInflateRatio + 64;
     if (file_length > bound)
         return Error{"FileLength " + std::to_string(file_length) + " is implausible for " +
                          std::to_string(file.size()) + " compressed bytes",

@@ -1,10 +1,9 @@
-// Reads a SWF file as its bytes arrive: checks the signature, inflates CWS bodies as a zlib
-// stream, and hands out each tag once all of its bytes are there. Byte counts follow the
-// uncompressed file, as scripts' getBytesLoaded / getBytesTotal report them.
+// The player's view of a movie file arriving: the SWF library's incremental reader, plus
+// movies handed over already read, and the byte counts scripts' getBytesLoaded /
+// getBytesTotal report (those of the uncompressed file).
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "platform/swf/movie.h"
 #include "platform/swf/result.h"
+#include "platform/swf/stream_reader.h"
 
 namespace player {
 
@@ -38,11 +38,11 @@ class MovieLoader {
     // keeps what was read and reports itself truncated.
     void finish();
 
-    State state() const { return state_; }
-    const swf::Error& error() const { return error_; }
-    bool truncated() const { return truncated_; }
+    State state() const;
+    const swf::Error& error() const { return reader_.error(); }
+    bool truncated() const { return reader_.truncated(); }
     // Valid from State::Loading on.
-    const swf::Header& header() const { return header_; }
+    const swf::Header& header() const { return adopted_ ? adopted_->header : reader_.header(); }
 
     // Uncompressed bytes present so far, header included.
     std::uint32_t bytes_loaded() const;
@@ -53,24 +53,8 @@ class MovieLoader {
     std::vector<swf::Tag> take_tags();
 
   private:
-    void fail(std::string message, std::size_t offset);
-    void inflate_more(std::span<const std::uint8_t> input);
-    void parse();
-
-    State state_ = State::Header;
-    swf::Error error_;
-    bool truncated_ = false;
-    swf::Header header_;
-    bool header_read_ = false;
-    bool compressed_ = false;
-    bool stream_ended_ = false;
-    std::vector<std::uint8_t> signature_;  // the first 8 bytes until they are all there
-    std::vector<std::uint8_t> data_;       // the uncompressed file ("FWS" + header + tags)
-    std::size_t parse_offset_ = 0;
-    std::uint32_t adopted_length_ = 0;  // a movie handed over whole, not as bytes
-    std::vector<swf::Tag> ready_;
-    struct Inflater;
-    std::unique_ptr<Inflater> inflater_;
+    swf::StreamReader reader_;
+    std::optional<swf::Movie> adopted_;  // a movie handed over whole; its tags until taken
 };
 
 }  // namespace player
