@@ -11,6 +11,7 @@ namespace swf {
 
 namespace {
 constexpr std::size_t kInflateChunk = 64 * 1024;
+constexpr std::size_t kSmallestRoom = 4 * 1024;
 }  // namespace
 
 Result<Signature> read_signature(std::span<const std::uint8_t> first_bytes) {
@@ -79,7 +80,10 @@ Result<Inflater::Progress> Inflater::inflate(std::span<const std::uint8_t> input
         const bool at_limit = out.size() >= limit;
         std::uint8_t probe = 0;
         const std::size_t before = out.size();
-        const std::size_t room = at_limit ? 1 : std::min(kInflateChunk, limit - before);
+        // Room in proportion to the input: a few bytes in need not clear a whole chunk.
+        const std::size_t wanted =
+            std::clamp<std::size_t>(std::size_t{z.avail_in} * 4, kSmallestRoom, kInflateChunk);
+        const std::size_t room = at_limit ? 1 : std::min(wanted, limit - before);
         if (!at_limit) out.resize(before + room);
         z.next_out = at_limit ? &probe : out.data() + before;
         z.avail_out = static_cast<uInt>(room);
