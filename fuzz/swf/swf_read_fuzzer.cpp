@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <vector>
@@ -15,17 +16,21 @@
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
+// Stops the run with the failed condition named, so a finding says which rule it broke.
+void check(bool condition, const char* text, int line) {
+    if (condition) return;
+    std::fprintf(stderr, "swf_read_fuzzer.cpp:%d: check failed: %s\n", line, text);
+    std::abort();
 }
+#define CHECK(condition) check((condition), #condition, __LINE__)
 
 void round_trip_tag(const swf::Tag& tag, std::uint8_t version) {
     auto written = swf::write_tag(tag, version);
-    check(written.ok());
+    CHECK(written.ok());
     auto again = swf::read_tag(*written, 0, version);
-    check(again.ok() && again->has_value());
-    check((*again)->tag == tag);
-    check((*again)->size == written->size());
+    CHECK(again.ok() && again->has_value());
+    CHECK((*again)->tag == tag);
+    CHECK((*again)->size == written->size());
 }
 
 struct Streamed {
@@ -59,19 +64,19 @@ void check_streamed(std::span<const std::uint8_t> bytes, const swf::Result<swf::
     // The last byte picks the piece size, so the fuzzer can steer it.
     const std::size_t chunk = bytes.empty() ? 1 : 1 + bytes.back() % 97;
     const Streamed pieces = read_streamed(bytes, chunk);
-    check(whole.state == State::Complete || whole.state == State::Failed);
-    check(pieces.state == whole.state);
+    CHECK(whole.state == State::Complete || whole.state == State::Failed);
+    CHECK(pieces.state == whole.state);
     if (whole.state == State::Complete) {
         // A failure may come after different numbers of tags, as inflating runs ahead of
         // reading by a different amount; a complete read must be the same.
-        check(pieces.truncated == whole.truncated);
-        check(pieces.header == whole.header);
-        check(pieces.tags == whole.tags);
+        CHECK(pieces.truncated == whole.truncated);
+        CHECK(pieces.header == whole.header);
+        CHECK(pieces.tags == whole.tags);
     }
     if (movie.ok()) {
-        check(whole.state == State::Complete && !whole.truncated);
-        check(whole.header == movie->header);
-        check(whole.tags == movie->tags);
+        CHECK(whole.state == State::Complete && !whole.truncated);
+        CHECK(whole.header == movie->header);
+        CHECK(whole.tags == movie->tags);
     }
 }
 
@@ -85,11 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_streamed(bytes, movie);
     if (movie.ok()) {
         auto written = swf::write_movie(*movie);
-        check(written.ok());
+        CHECK(written.ok());
         auto again = swf::read_movie(*written);
-        check(again.ok());
+        CHECK(again.ok());
         movie->header.file_length = again->header.file_length;
-        check(*again == *movie);
+        CHECK(*again == *movie);
     }
 
     // As a tag stream: the first byte picks the file version.

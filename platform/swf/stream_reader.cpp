@@ -47,24 +47,24 @@ void StreamReader::append(std::span<const std::uint8_t> bytes) {
         if (header_.compression == Compression::Zlib) inflater_ = std::make_unique<Inflater>();
         state_ = State::Header;
     }
-    if (inflater_) {
-        if (!inflater_->ended()) {
-            Result<Inflater::Progress> progress = inflater_->inflate(bytes, data_, kMaxFileLength);
-            if (!progress.ok()) {
-                fail(progress.error());
-                return;
-            }
-            if (*progress == Inflater::Progress::OverLimit) {
-                fail(Error{"the file inflates beyond " + std::to_string(kMaxFileLength) + " bytes",
-                           data_.size(),
-                           {}});
-                return;
-            }
-        }
-    } else {
+    if (!inflater_) {
         data_.insert(data_.end(), bytes.begin(), bytes.end());
+        read_header_and_tags();
+        return;
     }
+    if (inflater_->ended()) return;  // whatever follows the stream is not part of the movie
+    Result<Inflater::Progress> progress = inflater_->inflate(bytes, data_, kMaxFileLength);
+    // What inflated before a fault still counts: a movie whose End tag came first is whole,
+    // however its bytes were divided.
     read_header_and_tags();
+    if (state_ == State::Complete || state_ == State::Failed) return;
+    if (!progress.ok()) {
+        fail(progress.error());
+    } else if (*progress == Inflater::Progress::OverLimit) {
+        fail(Error{"the file inflates beyond " + std::to_string(kMaxFileLength) + " bytes",
+                   data_.size(),
+                   {}});
+    }
 }
 
 void StreamReader::read_header_and_tags() {

@@ -69,6 +69,19 @@ TEST(StreamReader, ReadsWhatTheWholeFileReaderReadsInAnyPieces) {
     }
 }
 
+TEST(StreamReader, DamageAfterTheEndTagDoesNotDependOnHowTheBytesArrive) {
+    auto file = write_movie(movie_with_a_sound(Compression::Zlib));
+    ASSERT_TRUE(file.ok());
+    file->back() ^= 0xFF;  // the zlib checksum, after every byte of the movie
+    for (std::size_t piece : {std::size_t{5}, file->size()}) {
+        SCOPED_TRACE(piece);
+        const Streamed streamed = read_in_pieces(*file, piece);
+        EXPECT_EQ(streamed.state, StreamReader::State::Complete) << streamed.error.describe();
+        EXPECT_FALSE(streamed.truncated);
+        EXPECT_EQ(streamed.tags, movie_with_a_sound(Compression::Zlib).tags);
+    }
+}
+
 TEST(StreamReader, RefusesABadSignatureAsTheWholeFileReaderDoes) {
     struct Case {
         const char* name;
