@@ -10,6 +10,8 @@ namespace host {
 std::span<const std::uint8_t> score_text_bytes();
 // assets/icons/keypiano.png: the program's icon.
 std::span<const std::uint8_t> program_icon_bytes();
+// assets/notes/note_table.tsv: the note table, tab-separated.
+std::span<const std::uint8_t> note_table_bytes();
 // The piano movie: a compressed SWF movie.
 std::span<const std::uint8_t> movie_bytes();
 

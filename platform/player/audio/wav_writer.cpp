@@ -11,22 +11,21 @@ namespace player {
 
 namespace {
 
-void put(std::vector<char>& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+void put(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF));
 }
 
-void put_tag(std::vector<char>& out, const char (&tag)[5]) {
-    out.insert(out.end(), tag, tag + 4);
+void put_tag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
 }  // namespace
 
-swf::Status write_wav(const std::filesystem::path& path, std::span<const float> interleaved,
-                      int channels, int rate) {
-    if (channels < 1 || rate < 1) return swf::Error{"WAV: bad channel count or rate", 0, ""};
+std::vector<std::uint8_t> wav_bytes(std::span<const float> interleaved, int channels, int rate) {
     const auto data_bytes = static_cast<std::uint32_t>(interleaved.size() * 2);
     const auto block = static_cast<std::uint32_t>(channels * 2);
-    std::vector<char> out;
+    std::vector<std::uint8_t> out;
     out.reserve(44 + data_bytes);
     put_tag(out, "RIFF");
     put(out, 36 + data_bytes, 4);
@@ -45,10 +44,19 @@ swf::Status write_wav(const std::filesystem::path& path, std::span<const float> 
         double v = std::clamp(std::round(static_cast<double>(s) * 32767.0), -32768.0, 32767.0);
         put(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)), 2);
     }
+    return out;
+}
+
+swf::Status write_wav(const std::filesystem::path& path, std::span<const float> interleaved,
+                      int channels, int rate) {
+    if (channels < 1 || rate < 1) return swf::Error{"WAV: bad channel count or rate", 0, ""};
+    const std::vector<std::uint8_t> bytes = wav_bytes(interleaved, channels, rate);
     std::ofstream file(path, std::ios::binary);
-    if (!file.write(out.data(), static_cast<std::streamsize>(out.size()))) {
-        return swf::Error{"cannot write " + path.string(), 0, ""};
-    }
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    // A full disk may show only when the last buffered bytes go out.
+    file.close();
+    if (!file) return swf::Error{"cannot write " + path.string(), 0, ""};
     return swf::Ok{};
 }
 

@@ -74,22 +74,57 @@ void flush_log(Player& player, const LogStreams& log) {
 
 }  // namespace
 
+// Passes sounds on to the engine and notes when each one starts, and which input step started it.
+class StartLog final : public SoundOutput {
+  public:
+    explicit StartLog(SoundOutput& engine) : engine_(engine) {}
+
+    void define_sound(swf::CharacterId id, const swf::DefineSound& sound) override {
+        engine_.define_sound(id, sound);
+    }
+    void start_sound(swf::CharacterId id, const swf::SoundInfo& info) override {
+        engine_.start_sound(id, info);
+        if (!info.sync_stop) starts_.push_back({now_, id, step_});
+    }
+    void stop_all() override { engine_.stop_all(); }
+
+    void set_now(double now, std::optional<std::size_t> step) {
+        now_ = now;
+        step_ = step;
+    }
+    std::vector<SoundStart> take_starts() { return std::move(starts_); }
+
+  private:
+    SoundOutput& engine_;
+    double now_ = 0;
+    std::optional<std::size_t> step_;
+    std::vector<SoundStart> starts_;
+};
+
 // The virtual clock with the sound recorded alongside: audio is mixed up to each frame's time
 // before the frame runs, so a sound starts in the recording where its frame falls.
 class Clock {
   public:
-    Clock(Player& player, AudioEngine* audio) : player_(player), audio_(audio) {}
+    Clock(Player& player, AudioEngine* audio, StartLog* starts = nullptr)
+        : player_(player), audio_(audio), starts_(starts) {}
 
     void run_until(double time) {
         while (time > now_) {
             double wait = player_.time_to_next_frame();
             double next = wait > 0 ? std::min(time, now_ + wait) : time;
             record_until(next);
+            if (starts_ != nullptr) starts_->set_now(next, std::nullopt);
             player_.advance(next - now_);
             now_ = next;
         }
     }
+    // Applies one input step at the current time.
+    void apply_step(const InputStep& step, std::size_t index) {
+        if (starts_ != nullptr) starts_->set_now(now_, index);
+        apply(player_, step);
+    }
     const std::vector<float>& recording() const { return samples_; }
+    std::vector<float> take_recording() { return std::move(samples_); }
 
   private:
     void record_until(double time) {
@@ -103,6 +138,7 @@ class Clock {
 
     Player& player_;
     AudioEngine* audio_;
+    StartLog* starts_;
     double now_ = 0;
     std::size_t recorded_ = 0;
     std::vector<float> samples_;
@@ -141,7 +177,7 @@ swf::Status run_headless(const HeadlessRun& run, const LogStreams& log) {
     int step_number = 0;
     for (const InputStep& step : run.input) {
         clock.run_until(step.time);
-        apply(player, step);
+        clock.apply_step(step, std::size_t(step_number));
         flush_log(player, log);
         ++step_number;
         if (run.each_step && !run.png.empty()) {
@@ -153,6 +189,25 @@ swf::Status run_headless(const HeadlessRun& run, const LogStreams& log) {
     if (!run.png.empty()) SWF_TRY(save(player, size, run.png));
     if (!run.wav.empty()) SWF_TRY(write_wav(run.wav, clock.recording(), 2, kWavRate));
     return swf::Ok{};
+}
+
+swf::Result<OfflineSound> render_offline(std::span<const std::uint8_t> movie,
+                                         std::span<const InputStep> input, double seconds,
+                                         int rate) {
+    std::unique_ptr<AudioEngine> audio = AudioEngine::offline(rate);
+    StartLog starts(*audio);
+    Player player;
+    player.set_sound_output(&starts);
+    enable_scripts(player);
+    SWF_TRY(player.load_bytes(movie));
+    Clock clock(player, audio.get(), &starts);
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        clock.run_until(input[i].time);
+        clock.apply_step(input[i], i);
+    }
+    clock.run_until(seconds);
+    (void)player.take_log();
+    return OfflineSound{clock.take_recording(), rate, starts.take_starts()};
 }
 
 }  // namespace player

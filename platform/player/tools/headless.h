@@ -5,8 +5,10 @@
 
 #include <QImage>
 #include <QSize>
+#include <cstdint>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,28 @@ struct LogStreams {
 
 // Runs the movie and writes what was asked, with its log lines sent to `log`.
 swf::Status run_headless(const HeadlessRun& run, const LogStreams& log);
+
+// A sound that the movie started during an offline run.
+struct SoundStart {
+    double time = 0;  // on the run's clock, in seconds
+    swf::CharacterId sound = 0;
+    // The input step whose event started it; none when a frame of the movie did.
+    std::optional<std::size_t> step;
+    bool operator==(const SoundStart&) const = default;
+};
+
+struct OfflineSound {
+    std::vector<float> samples;  // stereo, interleaved L R, from the load on
+    int rate = 0;
+    std::vector<SoundStart> starts;
+};
+
+// Plays a movie held in memory for `seconds` of virtual time with `input` applied at its times,
+// mixing its sound through the same offline audio engine as --wav: the result is exact, never a
+// capture of a sound card. Fails when the movie cannot be played.
+swf::Result<OfflineSound> render_offline(std::span<const std::uint8_t> movie,
+                                         std::span<const InputStep> input, double seconds,
+                                         int rate = 44100);
 
 // The current picture of `player` at `size` (the stage fitted and centred).
 QImage render_picture(Player& player, QSize size);

@@ -1,0 +1,41 @@
+// A piece as the key events a player's hands would make: each step's keys go down on its beat
+// and up shortly before its last beat ends, so that a repeated key sounds again.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "host/score/score_reader.h"
+#include "platform/ui/player_input.h"
+
+namespace score {
+
+struct Tempo {
+    std::string_view name;  // as the menu shows it
+    double beat_seconds;
+};
+
+// The tempos a piece can be played at, slow to fast. One beat is one letter of the score; the
+// pieces mostly move in quarter notes, so these are 100, 140 and 190 beats a minute.
+inline constexpr std::array<Tempo, 3> kTempos{{
+    {"\xe6\x85\xa2\xe9\x80\x9f", 0.60},  // 慢速
+    {"\xe4\xb8\xad\xe9\x80\x9f", 0.43},  // 中速
+    {"\xe5\xbf\xab\xe9\x80\x9f", 0.32},  // 快速
+}};
+inline constexpr std::size_t kDefaultTempo = 1;
+
+// The part of a beat by which a key goes up before the next step's keys go down.
+inline constexpr double kReleaseBeats = 0.2;
+
+struct Cue {
+    double time = 0;  // seconds from the first note
+    ui::PlayerInput input;
+    std::size_t step = 0;  // the step of the piece it belongs to
+};
+
+// Every key-down and key-up of the piece, in time order (key-ups before key-downs at one time).
+std::vector<Cue> cues_of(const Piece& piece, double beat_seconds);
+
+}  // namespace score
