@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/deployment.h"
+#include "host/embedded_data.h"
 #include "host/main_window_layout.h"
 #include "host/minimum_size.h"
 
@@ -32,6 +33,7 @@ ui::WindowSettings main_window_settings(const QIcon& icon) {
 MainWindow::MainWindow(ui::Session& session, ScoreWindows& scores,
                        std::span<const std::uint8_t> movie, const QIcon& icon)
     : session_(session),
+      scores_(scores),
       movie_(movie),
       window_(session, main_window_settings(icon)),
       score_button_(
@@ -42,14 +44,21 @@ MainWindow::MainWindow(ui::Session& session, ScoreWindows& scores,
                                                 QString::fromUtf8(layout::kSponsorLinkCaption),
                                                 layout::kSponsorLinkTarget, session.shell())),
       status_bar_(window_.add_control<ui::StatusBar>(layout::kStatusBar)),
-      browser_(window_.add_control<ui::BrowserBox>(layout::kBrowser, layout::kBrowserDesignRect)) {
+      browser_(window_.add_control<ui::BrowserBox>(layout::kBrowser, layout::kBrowserDesignRect)),
+      recorder_(browser_, movie, note_table_bytes()) {
     browser_.set_zoom(layout::kBrowserZoomStep);
     browser_.set_offline(false);
     browser_.set_silent(true);
     score_button_.on_clicked([&scores] { scores.open(); });
+    browser_.set_context_menu([this] { return recorder_.menu_items(); });
+    scores.connect_piano(&browser_);
     window_.on_created([this] { created(); });
     window_.on_size_changed([this] { apply_minimum_size(window_, browser_); });
     window_.on_close_requested([this] { return close_requested(); });
+}
+
+MainWindow::~MainWindow() {
+    scores_.connect_piano(nullptr);
 }
 
 void MainWindow::load() {

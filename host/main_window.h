@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "host/recorder.h"
 #include "host/score_window.h"
 #include "platform/ui/browser_box.h"
 #include "platform/ui/hyperlink_box.h"
@@ -22,6 +23,7 @@ class MainWindow {
     // Throws std::runtime_error when there is no screen to put it on.
     MainWindow(ui::Session& session, ScoreWindows& scores, std::span<const std::uint8_t> movie,
                const QIcon& icon);
+    ~MainWindow();
 
     // Raises the created event (key legend, then movie deployment) and, if the window still
     // exists, the size-changed event.
@@ -34,18 +36,21 @@ class MainWindow {
     ui::HyperlinkBox& sponsor_link() { return sponsor_link_; }
     ui::StatusBar& status_bar() { return status_bar_; }
     ui::BrowserBox& browser() { return browser_; }
+    Recorder& recorder() { return recorder_; }
 
   private:
     void created();
     ui::CloseDecision close_requested();
 
     ui::Session& session_;
+    ScoreWindows& scores_;
     std::span<const std::uint8_t> movie_;
     ui::Window window_;
     ui::PushButton& score_button_;
     ui::HyperlinkBox& sponsor_link_;
     ui::StatusBar& status_bar_;
     ui::BrowserBox& browser_;
+    Recorder recorder_;
 };
 
 }  // namespace host

@@ -26,9 +26,19 @@ ui::WindowSettings score_window_settings(const QIcon& icon) {
 
 }  // namespace
 
-ScoreWindow::ScoreWindow(ui::Session& session, const QString& text, const QIcon& icon)
+ScoreWindow::ScoreWindow(ui::Session& session, const QString& text, const QIcon& icon,
+                         std::shared_ptr<const std::vector<score::Piece>> pieces,
+                         InputPlayback::Sink piano)
     : window_(session, score_window_settings(icon)),
-      edit_box_(window_.add_control<ui::EditBox>(kEditBox, kEditBoxDesignRect, text)) {
+      edit_box_(window_.add_control<ui::EditBox>(kEditBox, kEditBoxDesignRect, text)),
+      playing_(edit_box_, std::move(pieces), std::move(piano)) {
+    edit_box_.set_menu_additions([this] { return playing_.menu_items(); });
+    window_.add_shortcut(QKeySequence(Qt::Key_F5), [this] { playing_.toggle(); });
+    // Closing the window stops the piece; the keys it held go up.
+    window_.on_close_requested([this] {
+        playing_.stop();
+        return ui::CloseDecision::kClose;
+    });
     // The fill rule: the edit box takes the window's outer size, so it reaches past the client
     // area by the frame's widths.
     window_.on_size_changed([this] {
@@ -37,8 +47,18 @@ ScoreWindow::ScoreWindow(ui::Session& session, const QString& text, const QIcon&
     });
 }
 
+namespace {
+std::shared_ptr<const std::vector<score::Piece>> pieces_of(const QString& text) {
+    return std::make_shared<const std::vector<score::Piece>>(score::read_pieces(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size())));
+}
+}  // namespace
+
 ScoreWindows::ScoreWindows(ui::Session& session, QString text, QIcon icon)
-    : session_(session), text_(std::move(text)), icon_(std::move(icon)) {}
+    : session_(session),
+      text_(std::move(text)),
+      icon_(std::move(icon)),
+      pieces_(pieces_of(text_)) {}
 
 ScoreWindow* ScoreWindows::current() {
     return window_ && window_->window().exists() ? window_.get() : nullptr;
@@ -50,7 +70,10 @@ void ScoreWindows::open() {
         return;
     }
     window_.reset();
-    window_ = std::make_unique<ScoreWindow>(session_, text_, icon_);
+    auto piano = [this](const ui::PlayerInput& input) {
+        if (piano_ != nullptr) piano_->send_input(input);
+    };
+    window_ = std::make_unique<ScoreWindow>(session_, text_, icon_, pieces_, piano);
     ui::Window& window = window_->window();
     window.raise_created();
     window.raise_size_changed();

@@ -8,6 +8,10 @@
 #include <memory>
 #include <span>
 
+#include "host/input_playback.h"
+#include "host/piece_playing.h"
+#include "host/score/score_reader.h"
+#include "platform/ui/browser_box.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/session.h"
 #include "platform/ui/window.h"
@@ -17,14 +21,18 @@ namespace host {
 class ScoreWindow {
   public:
     // Creates the window hidden, centred for its design size, with the edit box holding `text`.
-    ScoreWindow(ui::Session& session, const QString& text, const QIcon& icon);
+    // Its pieces can be played into `piano` (F5, or the edit box's context menu).
+    ScoreWindow(ui::Session& session, const QString& text, const QIcon& icon,
+                std::shared_ptr<const std::vector<score::Piece>> pieces, InputPlayback::Sink piano);
 
     ui::Window& window() { return window_; }
     ui::EditBox& edit_box() { return edit_box_; }
+    PiecePlaying& playing() { return playing_; }
 
   private:
     ui::Window window_;
     ui::EditBox& edit_box_;
+    PiecePlaying playing_;
 };
 
 // Opens the score window on request, or brings the open one forward.
@@ -38,10 +46,15 @@ class ScoreWindows {
     // The open score window, or nullptr.
     ScoreWindow* current();
 
+    // The piano whose browser box plays the pieces; nullptr when it is gone.
+    void connect_piano(ui::BrowserBox* piano) { piano_ = piano; }
+
   private:
     ui::Session& session_;
     QString text_;
     QIcon icon_;
+    std::shared_ptr<const std::vector<score::Piece>> pieces_;
+    ui::BrowserBox* piano_ = nullptr;
     std::unique_ptr<ScoreWindow> window_;
 };
 

@@ -5,9 +5,12 @@
 #include <QString>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/ui/control.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/player_input.h"
 
 namespace ui {
 
@@ -34,11 +37,23 @@ class BrowserBox final : public Control {
 
     // The widget that shows the content and takes the keyboard focus.
     QWidget* content() const;
+
+    // ---- the movie's input ----
+    // Raised for every key and mouse event that reaches the movie, from the user or from
+    // send_input(): key-downs (a held key's repeats too), key-ups, presses, releases, and moves
+    // while the button is held. Keys the movie has no code for are left out.
+    void on_input(std::function<void(const PlayerInput&)> handler);
+    // Sends an event into the movie as if the user had made it (a mouse press also gives the
+    // box the keyboard focus, as a click does).
+    void send_input(const PlayerInput& input);
+    // The box's context menu (the right mouse button on the content).
+    void set_context_menu(MenuSource source);
     bool tab_stop() const override { return true; }
 
   private:
     std::string address_;
     std::function<void(const std::string&)> navigated_;
+    std::shared_ptr<std::function<void(const PlayerInput&)>> input_;
     int zoom_ = 2;
     bool offline_ = false;
     bool silent_ = true;

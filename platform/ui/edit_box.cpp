@@ -1,6 +1,7 @@
 // Read-only multi-line edit boxes.
 #include "platform/ui/edit_box.h"
 
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
@@ -49,6 +50,40 @@ QPlainTextEdit* EditBox::editor() const {
 
 QString EditBox::text() const {
     return editor() ? editor()->toPlainText() : QString();
+}
+
+}  // namespace ui
+
+namespace ui {
+
+void EditBox::set_menu_additions(MenuSource source) {
+    QPlainTextEdit* box = editor();
+    if (!box) return;
+    box->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(box, &QWidget::customContextMenuRequested, box,
+                     [box, source = std::move(source)](const QPoint& at) {
+                         // The box's own items first, as the plain box offers them.
+                         QMenu* menu = box->createStandardContextMenu(at);
+                         menu->addSeparator();
+                         add_menu_items(*menu, source());
+                         menu->setAttribute(Qt::WA_DeleteOnClose);
+                         menu->popup(box->viewport()->mapToGlobal(at));
+                     });
+}
+
+void EditBox::select(std::size_t start, std::size_t length) {
+    QPlainTextEdit* box = editor();
+    if (!box) return;
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(int(start));
+    cursor.setPosition(int(start + length), QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+    box->ensureCursorVisible();
+}
+
+std::size_t EditBox::selection_start() const {
+    QPlainTextEdit* box = editor();
+    return box ? std::size_t(box->textCursor().selectionStart()) : 0;
 }
 
 }  // namespace ui

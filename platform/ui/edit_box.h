@@ -5,7 +5,10 @@
 #include <QColor>
 #include <QString>
 
+#include <cstddef>
+
 #include "platform/ui/control.h"
+#include "platform/ui/menu.h"
 
 class QPlainTextEdit;
 
@@ -23,6 +26,13 @@ class EditBox final : public Control {
 
     QString text() const;
     QPlainTextEdit* editor() const;
+
+    // Items shown below the box's own (copy, select all) in its context menu.
+    void set_menu_additions(MenuSource source);
+    // Selects `length` characters from `start` and scrolls them into view.
+    void select(std::size_t start, std::size_t length);
+    // Where the selection begins, or the caret when nothing is selected.
+    std::size_t selection_start() const;
     bool tab_stop() const override { return true; }
 };
 

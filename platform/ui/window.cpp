@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QShortcut>
 #include <QWindow>
 
 #include "platform/ui/session.h"
@@ -192,6 +193,13 @@ bool Window::is_minimised() const {
 }
 bool Window::is_maximised() const {
     return exists() && widget_->isMaximized();
+}
+
+void Window::add_shortcut(const QKeySequence& keys, std::function<void()> handler) {
+    if (!exists()) return;
+    auto* shortcut = new QShortcut(keys, widget_.data());
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, widget_.data(), std::move(handler));
 }
 
 void Window::request_close() {

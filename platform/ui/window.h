@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QKeySequence>
 #include <QMargins>
 #include <QPointer>
 #include <QSize>
@@ -55,6 +56,8 @@ class Window : public OuterGeometry<Window> {
     void on_close_requested(std::function<CloseDecision()> handler) { close_ = std::move(handler); }
     void raise_created();
     void raise_size_changed();
+    // Runs `handler` when `keys` are pressed anywhere in the window.
+    void add_shortcut(const QKeySequence& keys, std::function<void()> handler);
 
     // ---- controls, in creation order; each new one is stacked beneath the ones before ----
     template <class C, class... Args>

@@ -1,0 +1,81 @@
+// Timed playing of input events.
+#include "host/input_playback.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host {
+
+using Kind = ui::PlayerInput::Kind;
+
+InputPlayback::InputPlayback() {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { play_due(); });
+}
+
+void InputPlayback::start(std::vector<ui::TimedInput> events, Sink sink,
+                          std::function<void(std::size_t)> before_event,
+                          std::function<void()> finished) {
+    stop();
+    events_ = std::move(events);
+    next_ = 0;
+    sink_ = std::move(sink);
+    before_event_ = std::move(before_event);
+    finished_ = std::move(finished);
+    clock_.start();
+    play_due();
+}
+
+void InputPlayback::stop() {
+    timer_.stop();
+    next_ = events_.size();
+    const std::set<int> held = std::move(held_keys_);
+    held_keys_.clear();
+    for (int key : held) send({Kind::kKeyUp, key, 0, 0, 0});
+    if (button_held_) {
+        ui::PlayerInput up = last_mouse_;
+        up.kind = Kind::kMouseUp;
+        send(up);
+    }
+}
+
+void InputPlayback::send(const ui::PlayerInput& input) {
+    switch (input.kind) {
+        case Kind::kKeyDown:
+            held_keys_.insert(input.key_code);
+            break;
+        case Kind::kKeyUp:
+            held_keys_.erase(input.key_code);
+            break;
+        case Kind::kMouseDown:
+            button_held_ = true;
+            break;
+        case Kind::kMouseUp:
+            button_held_ = false;
+            break;
+        case Kind::kMouseMove:
+            break;
+    }
+    if (input.kind != Kind::kKeyDown && input.kind != Kind::kKeyUp) last_mouse_ = input;
+    if (sink_) sink_(input);
+}
+
+void InputPlayback::play_due() {
+    const double now = clock_.nsecsElapsed() / 1e9;
+    while (next_ < events_.size() && events_[next_].time <= now) {
+        const std::size_t index = next_++;
+        if (before_event_) before_event_(index);
+        send(events_[index].input);
+    }
+    if (next_ < events_.size()) {
+        const double wait = events_[next_].time - clock_.nsecsElapsed() / 1e9;
+        timer_.start(std::max(0, int(std::ceil(wait * 1000))));
+    } else if (finished_) {
+        auto finished = std::move(finished_);
+        finished_ = nullptr;
+        finished();
+    }
+}
+
+}  // namespace host

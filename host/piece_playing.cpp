@@ -1,0 +1,83 @@
+// Playing a piece of the score text.
+#include "host/piece_playing.h"
+
+#include "platform/ui/message_box.h"
+
+namespace host {
+
+namespace {
+constexpr const char* kPlayText = "演奏这首曲子";
+constexpr const char* kStopText = "停止演奏";
+constexpr const char* kTempoText = "速度";
+constexpr const char* kCannotPlayText = "这首曲子无法演奏：";
+}  // namespace
+
+PiecePlaying::PiecePlaying(ui::EditBox& box,
+                           std::shared_ptr<const std::vector<score::Piece>> pieces,
+                           InputPlayback::Sink piano)
+    : box_(box), pieces_(std::move(pieces)), piano_(std::move(piano)) {}
+
+PiecePlaying::~PiecePlaying() {
+    stop();
+}
+
+void PiecePlaying::play_at_caret() {
+    const score::Piece* piece = score::piece_at(*pieces_, box_.selection_start());
+    if (piece == nullptr || !piano_) return;
+    if (!piece->problems.empty()) {
+        ui::show_error(
+            QString::fromStdU16String(piece->title),
+            QString::fromUtf8(kCannotPlayText) + QString::fromStdString(piece->problems.front()));
+        return;
+    }
+    std::vector<score::Cue> cues = score::cues_of(*piece, score::kTempos[tempo_].beat_seconds);
+    std::vector<ui::TimedInput> events;
+    std::vector<score::TextSpan> spans;
+    events.reserve(cues.size());
+    for (const score::Cue& cue : cues) {
+        events.push_back({cue.time, cue.input});
+        spans.push_back(piece->steps[cue.step].span);
+    }
+    playback_.start(std::move(events), piano_,
+                    [this, spans = std::move(spans), cues = std::move(cues)](std::size_t index) {
+                        // The selection follows the keys going down.
+                        if (cues[index].input.kind != ui::PlayerInput::Kind::kKeyDown) return;
+                        box_.select(spans[index].start, spans[index].length);
+                    });
+}
+
+void PiecePlaying::stop() {
+    playback_.stop();
+}
+
+void PiecePlaying::toggle() {
+    if (is_playing()) {
+        stop();
+    } else {
+        play_at_caret();
+    }
+}
+
+void PiecePlaying::set_tempo(std::size_t index) {
+    if (index < score::kTempos.size()) tempo_ = index;
+}
+
+std::vector<ui::MenuItem> PiecePlaying::menu_items() {
+    std::vector<ui::MenuItem> tempos;
+    for (std::size_t i = 0; i < score::kTempos.size(); ++i) {
+        const std::string_view name = score::kTempos[i].name;
+        tempos.push_back({.text = QString::fromUtf8(name.data(), qsizetype(name.size())),
+                          .action = [this, i] { set_tempo(i); },
+                          .checkable = true,
+                          .checked = i == tempo_});
+    }
+    std::vector<ui::MenuItem> items;
+    items.push_back({.text = QString::fromUtf8(kPlayText), .action = [this] { play_at_caret(); }});
+    items.push_back({.text = QString::fromUtf8(kStopText),
+                     .action = [this] { stop(); },
+                     .enabled = is_playing()});
+    items.push_back({.text = QString::fromUtf8(kTempoText), .submenu = std::move(tempos)});
+    return items;
+}
+
+}  // namespace host

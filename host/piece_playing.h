@@ -1,0 +1,47 @@
+// Playing the piece at the score window's caret on the piano, the way a player's hands would:
+// key events into the browser box, the edit box's selection on the letter being played.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "host/input_playback.h"
+#include "host/score/score_cues.h"
+#include "host/score/score_reader.h"
+#include "platform/ui/edit_box.h"
+#include "platform/ui/menu.h"
+
+namespace host {
+
+class PiecePlaying {
+  public:
+    // `piano` sends input into the movie; it may be empty (no piano to play on).
+    PiecePlaying(ui::EditBox& box, std::shared_ptr<const std::vector<score::Piece>> pieces,
+                 InputPlayback::Sink piano);
+    ~PiecePlaying();
+
+    // Plays the piece that holds the caret or the start of the selection, from its first note.
+    void play_at_caret();
+    // Stops playing; keys it holds go up.
+    void stop();
+    // F5: plays when nothing plays, stops otherwise.
+    void toggle();
+    bool is_playing() const { return playback_.is_playing(); }
+
+    std::size_t tempo() const { return tempo_; }
+    void set_tempo(std::size_t index);
+
+    // "演奏这首曲子", "停止演奏" and the tempo choice, for the edit box's context menu.
+    std::vector<ui::MenuItem> menu_items();
+
+  private:
+    ui::EditBox& box_;
+    std::shared_ptr<const std::vector<score::Piece>> pieces_;
+    InputPlayback::Sink piano_;
+    InputPlayback playback_;
+    std::size_t tempo_ = score::kDefaultTempo;
+};
+
+}  // namespace host

@@ -1,0 +1,107 @@
+// The recorder behind the browser box's context menu.
+#include "host/recorder.h"
+
+#include <QDir>
+
+#include "host/recording/midi_file.h"
+#include "host/recording/performance.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/offline_sound.h"
+
+namespace host {
+
+namespace {
+constexpr const char* kStartText = "开始录音";
+constexpr const char* kStopText = "停止录音";
+constexpr const char* kPlayBackText = "播放录音";
+constexpr const char* kSaveWavText = "保存为 WAV…";
+constexpr const char* kSaveMidiText = "保存为 MIDI…";
+constexpr const char* kCannotSaveText = "录音没有保存到 %1：%2\n录音仍然保留，可以另选位置再保存。";
+constexpr const char* kSuggestedName = "录音";
+constexpr const char* kTrackName = "keypiano";
+}  // namespace
+
+Recorder::Recorder(ui::BrowserBox& piano, std::span<const std::uint8_t> movie,
+                   std::span<const std::uint8_t> note_table)
+    : piano_(piano),
+      movie_(movie),
+      notes_(recording::read_note_table(
+          std::string_view(reinterpret_cast<const char*>(note_table.data()), note_table.size()))) {
+    clock_.start();
+    piano_.on_input([this](const ui::PlayerInput& input) { take_.add(now(), input); });
+}
+
+void Recorder::toggle_recording() {
+    if (take_.is_recording()) {
+        take_.stop(now());
+    } else {
+        playback_.stop();
+        take_.start();
+    }
+}
+
+void Recorder::play_back() {
+    if (take_.is_recording() || take_.empty()) return;
+    const auto events = take_.events();
+    playback_.start(std::vector<ui::TimedInput>(events.begin(), events.end()),
+                    [this](const ui::PlayerInput& input) { piano_.send_input(input); });
+}
+
+QString Recorder::save_wav(const QString& path) const {
+    const ui::OfflineSound sound = recording::perform(movie_, take_.events(), take_.length());
+    if (!sound.ok()) return QString::fromStdString(sound.error);
+    const std::vector<std::uint8_t> bytes = ui::wav_bytes(sound.samples, 2, sound.rate);
+    return ui::save_file(path, bytes);
+}
+
+QString Recorder::save_midi(const QString& path) const {
+    if (!notes_.error.empty()) return QString::fromStdString(notes_.error);
+    const ui::OfflineSound sound = recording::perform(movie_, take_.events(), take_.length());
+    if (!sound.ok()) return QString::fromStdString(sound.error);
+    const std::vector<recording::MidiNote> notes =
+        recording::notes_of(sound, take_.events(), take_.length(), notes_);
+    return ui::save_file(path, recording::midi_file(notes, kTrackName));
+}
+
+void Recorder::save_as(const char* caption, const QString& suggested, const QString& filter,
+                       QString (Recorder::*save)(const QString&) const) {
+    const QString path = ui::ask_save_path(piano_.widget() ? piano_.widget()->window() : nullptr,
+                                           QString::fromUtf8(caption), suggested, filter);
+    if (path.isEmpty()) return;
+    const QString why = (this->*save)(path);
+    if (!why.isEmpty()) {
+        ui::show_error(QString::fromUtf8(caption),
+                       QString::fromUtf8(kCannotSaveText).arg(QDir::toNativeSeparators(path), why));
+    }
+}
+
+std::vector<ui::MenuItem> Recorder::menu_items() {
+    const bool recording = take_.is_recording();
+    const bool has_take = !recording && !take_.empty();
+    const QString name = QDir::home().filePath(QString::fromUtf8(kSuggestedName));
+    std::vector<ui::MenuItem> items;
+    items.push_back({.text = QString::fromUtf8(recording ? kStopText : kStartText),
+                     .action = [this] { toggle_recording(); }});
+    items.push_back({.text = QString::fromUtf8(kPlayBackText),
+                     .action = [this] { play_back(); },
+                     .enabled = has_take});
+    items.push_back({});
+    items.push_back({.text = QString::fromUtf8(kSaveWavText),
+                     .action =
+                         [this, name] {
+                             save_as(kSaveWavText, name + ".wav", QStringLiteral("WAV (*.wav)"),
+                                     &Recorder::save_wav);
+                         },
+                     .enabled = has_take});
+    items.push_back({.text = QString::fromUtf8(kSaveMidiText),
+                     .action =
+                         [this, name] {
+                             save_as(kSaveMidiText, name + ".mid",
+                                     QStringLiteral("MIDI (*.mid *.midi)"), &Recorder::save_midi);
+                         },
+                     .enabled = has_take});
+    return items;
+}
+
+}  // namespace host

@@ -1,0 +1,27 @@
+// Context menu items that an owner adds to a control's menu: built afresh each time the menu
+// opens, so that their texts and states follow what the owner is doing.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QMenu;
+
+namespace ui {
+
+struct MenuItem {
+    QString text = {};  // empty: a separator
+    std::function<void()> action = {};
+    bool enabled = true;
+    bool checkable = false;
+    bool checked = false;
+    std::vector<MenuItem> submenu = {};  // when not empty, the item opens these
+};
+
+using MenuSource = std::function<std::vector<MenuItem>()>;
+
+// Appends `items` to `menu`; each item's action runs when it is chosen.
+void add_menu_items(QMenu& menu, const std::vector<MenuItem>& items);
+
+}  // namespace ui

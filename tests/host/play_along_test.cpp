@@ -1,0 +1,181 @@
+// Playing along, in the program's windows: F5 and the score window's menu play a piece into the
+// piano, closing the window stops it, and the piano's menu records, plays back and saves.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "host/embedded_data.h"
+#include "host/main_window.h"
+#include "host/score_window.h"
+#include "tests/host/host_fixture.h"
+#include "tests/support/recording_shell.h"
+
+namespace {
+
+using Kind = ui::PlayerInput::Kind;
+
+// The program's windows with the real movie and score text.
+struct PianoFixture {
+    QTemporaryDir directory;
+    ScopedCurrentDirectory in_directory{directory.path().toStdString()};
+    RecordingShell shell;
+    ui::Session session{shell};
+    host::ScoreWindows scores{session, host::score_text_from_bytes(host::score_text_bytes()),
+                              QIcon()};
+    std::unique_ptr<host::MainWindow> main;
+
+    PianoFixture() {
+        main = std::make_unique<host::MainWindow>(session, scores, host::movie_bytes(), QIcon());
+        main->load();
+        main->show();
+        QTest::qWait(300);  // the movie reaches its piano
+    }
+
+    host::ScoreWindow& open_scores_at(const char* title) {
+        scores.open();
+        host::ScoreWindow& window = *scores.current();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.window().widget()));
+        const int at = window.edit_box().text().indexOf(QString::fromUtf8(title));
+        EXPECT_GE(at, 0) << title;
+        window.edit_box().select(std::size_t(at + 1), 0);
+        return window;
+    }
+
+    // The keys that went down in the take, as letters.
+    std::string keys_pressed() const {
+        std::string keys;
+        for (const ui::TimedInput& event : main->recorder().take().events()) {
+            if (event.input.kind == Kind::kKeyDown) keys += char(event.input.key_code - 'A' + 'a');
+        }
+        return keys;
+    }
+    // True when every key that went down in the take went up again after it.
+    bool all_keys_released() const {
+        std::map<int, int> held;
+        for (const ui::TimedInput& event : main->recorder().take().events()) {
+            if (event.input.kind == Kind::kKeyDown) held[event.input.key_code] = 1;
+            if (event.input.kind == Kind::kKeyUp) held[event.input.key_code] = 0;
+        }
+        for (auto [key, down] : held) {
+            if (down) return false;
+        }
+        return true;
+    }
+};
+
+std::vector<QString> texts_of(const std::vector<ui::MenuItem>& items) {
+    std::vector<QString> texts;
+    for (const ui::MenuItem& item : items) texts.push_back(item.text);
+    return texts;
+}
+
+QByteArray read_all(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(PlayAlong, F5PlaysThePieceAtTheCaretWithTheSelectionOnItsLettersAndF5AgainStops) {
+    PianoFixture fixture;
+    host::Recorder& recorder = fixture.main->recorder();
+    host::ScoreWindow& window = fixture.open_scores_at("两只老虎");
+    recorder.toggle_recording();
+    QTest::keyClick(window.window().widget(), Qt::Key_F5);
+    EXPECT_TRUE(window.playing().is_playing());
+    QTest::qWait(int(1000 * 3.5 * score::kTempos[score::kDefaultTempo].beat_seconds));
+    // The selection is on the fourth letter of the piece: O P Q [O].
+    const QTextCursor cursor = window.edit_box().editor()->textCursor();
+    EXPECT_EQ(cursor.selectedText(), "O");
+    const QString text = window.edit_box().text();
+    EXPECT_EQ(cursor.selectionStart(), text.indexOf("OPQO") + 3);
+    QTest::keyClick(window.window().widget(), Qt::Key_F5);
+    EXPECT_FALSE(window.playing().is_playing());
+    recorder.toggle_recording();
+    EXPECT_EQ(fixture.keys_pressed(), "opqo");
+    EXPECT_TRUE(fixture.all_keys_released());
+}
+
+TEST(PlayAlong, TheScoreMenuPlaysAtTheChosenTempoAndClosingTheWindowStopsIt) {
+    PianoFixture fixture;
+    host::Recorder& recorder = fixture.main->recorder();
+    host::ScoreWindow& window = fixture.open_scores_at("小星星（初学者推荐）");
+    std::vector<ui::MenuItem> items = window.playing().menu_items();
+    ASSERT_EQ(texts_of(items), (std::vector<QString>{"演奏这首曲子", "停止演奏", "速度"}));
+    EXPECT_FALSE(items[1].enabled);  // nothing to stop yet
+    ASSERT_EQ(texts_of(items[2].submenu), (std::vector<QString>{"慢速", "中速", "快速"}));
+    EXPECT_TRUE(items[2].submenu[1].checked);  // medium
+    items[2].submenu[2].action();              // fast
+    EXPECT_EQ(window.playing().tempo(), 2u);
+
+    recorder.toggle_recording();
+    window.playing().menu_items()[0].action();
+    QTest::qWait(int(1000 * 4.5 * score::kTempos[2].beat_seconds));
+    EXPECT_TRUE(window.playing().menu_items()[1].enabled);
+    // Esc closes the window, and the piece stops with it.
+    QTest::keyClick(window.edit_box().editor(), Qt::Key_Escape);
+    EXPECT_EQ(fixture.scores.current(), nullptr);
+    const std::string pressed = fixture.keys_pressed();
+    QTest::qWait(int(1000 * 3 * score::kTempos[2].beat_seconds));
+    recorder.toggle_recording();
+    EXPECT_EQ(fixture.keys_pressed(), pressed) << "no key after the window closed";
+    EXPECT_EQ(pressed, std::string("oosstts").substr(0, pressed.size()));
+    EXPECT_GE(pressed.size(), 4u);
+    EXPECT_TRUE(fixture.all_keys_released());
+}
+
+TEST(PlayAlong, ThePianoMenuRecordsPlaysBackAndSaves) {
+    PianoFixture fixture;
+    host::Recorder& recorder = fixture.main->recorder();
+    QWidget* piano = fixture.main->browser().content();
+    std::vector<ui::MenuItem> items = recorder.menu_items();
+    ASSERT_EQ(texts_of(items),
+              (std::vector<QString>{"开始录音", "播放录音", "", "保存为 WAV…", "保存为 MIDI…"}));
+    EXPECT_FALSE(items[1].enabled);  // nothing recorded yet
+    EXPECT_FALSE(items[3].enabled);
+
+    items[0].action();
+    EXPECT_EQ(recorder.menu_items()[0].text, "停止录音");
+    for (Qt::Key key : {Qt::Key_H, Qt::Key_O, Qt::Key_S}) {
+        QTest::keyPress(piano, key);
+        QTest::qWait(150);
+        QTest::keyRelease(piano, key);
+        QTest::qWait(100);
+    }
+    recorder.menu_items()[0].action();
+    EXPECT_EQ(fixture.keys_pressed(), "hos");
+    const double first_up = recorder.take().events()[1].time;
+    EXPECT_NEAR(first_up, 0.15, 0.1);
+    EXPECT_GE(recorder.take().length(), 0.6);
+
+    items = recorder.menu_items();
+    EXPECT_TRUE(items[1].enabled);
+    items[1].action();  // play back
+    EXPECT_TRUE(recorder.is_playing_back());
+    QTest::qWait(1000);
+    EXPECT_FALSE(recorder.is_playing_back());
+
+    QTemporaryDir out;
+    const QString wav = out.filePath("take.wav"), midi = out.filePath("take.mid");
+    EXPECT_EQ(recorder.save_wav(wav), "");
+    EXPECT_EQ(recorder.save_midi(midi), "");
+    const QByteArray wav_bytes = read_all(wav);
+    ASSERT_GT(wav_bytes.size(), 44);
+    EXPECT_EQ(wav_bytes.left(4), "RIFF");
+    EXPECT_EQ(wav_bytes.mid(22, 2), QByteArray("\x02\x00", 2));          // stereo
+    EXPECT_EQ(wav_bytes.mid(24, 4), QByteArray("\x44\xac\x00\x00", 4));  // 44100 Hz
+    EXPECT_EQ(wav_bytes.mid(34, 2), QByteArray("\x10\x00", 2));          // 16-bit
+    EXPECT_EQ(read_all(midi).left(4), "MThd");
+
+    // A folder that cannot be written: a message, and the take is still there.
+    const QString blocked = out.filePath("take.wav/inside.wav");
+    EXPECT_NE(recorder.save_wav(blocked), "");
+    EXPECT_NE(recorder.save_midi(out.filePath("take.wav/inside.mid")), "");
+    EXPECT_EQ(fixture.keys_pressed(), "hos");
+    EXPECT_EQ(read_all(wav), wav_bytes) << "the file in the way is left as it was";
+}
