@@ -1,0 +1,157 @@
+// Playing along in the real program under a window manager: F5 in the score window plays the
+// piece at the caret on the piano and F5 stops it, closing the score window stops it too, and
+// the piano's context menu records what is played, plays it back and saves WAV and MIDI files.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "desktop.h"
+#include "program_runner.h"
+#include "screen_checks.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kAppearLimitMs = 60000;
+
+QRect movie_area(const ShownWindow& window) {
+    return window.client.adjusted(0, 24, 0, -40);
+}
+
+class PlayAlong : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const QString failure = desktop_.start();
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        ASSERT_TRUE(program_.start().isEmpty());
+        main_ = program_.wait_for_main_window(kAppearLimitMs);
+        ASSERT_TRUE(main_.has_value()) << program_.errors().toStdString();
+        ASSERT_TRUE(wait_for([&] { return shows_piano(desktop_.screen(), movie_area(*main_)); },
+                             kAppearLimitMs))
+            << "the piano never showed: " << program_.errors().toStdString();
+        ASSERT_TRUE(wait_for([&] { return still(1000); }, 10000)) << "the piano never stood still";
+        idle_ = desktop_.screen();
+    }
+
+    void xdotool(const QStringList& arguments) {
+        desktop_.run_tool(QStringLiteral("xdotool"), arguments);
+    }
+    void click(QPoint at, int button = 1) {
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
+                 QString::number(button)});
+    }
+    void keys(const QStringList& names) {
+        for (const QString& name : names) {
+            xdotool({"key", name});
+            QThread::msleep(80);
+        }
+    }
+    // True when the movie area has not changed over `ms` milliseconds.
+    bool still(int ms) {
+        const QImage before = desktop_.screen();
+        QThread::msleep(ms);
+        return difference(before, desktop_.screen(), movie_area(*main_)).pixels == 0;
+    }
+    bool piano_is_idle() { return difference(idle_, desktop_.screen(), movie_area(*main_)).pixels == 0; }
+    // Waits for a key of the piano to go down.
+    bool a_key_goes_down(int limit_ms) {
+        return wait_for([&] { return !piano_is_idle(); }, limit_ms);
+    }
+
+    std::optional<ShownWindow> open_score_window() {
+        click(main_->client.topLeft() + QPoint(176 + 28, 9));
+        std::optional<ShownWindow> score;
+        wait_for(
+            [&] {
+                for (const ShownWindow& w : desktop_.windows_of(program_.pid())) {
+                    if (w.id != main_->id) score = w;
+                }
+                return score.has_value();
+            },
+            10000);
+        QThread::msleep(500);
+        return score;
+    }
+
+    // Opens the piano's context menu and chooses its item `index` (separators not counted).
+    void choose_from_piano_menu(int index) {
+        click(movie_area(*main_).center() + QPoint(0, -120), 3);
+        QThread::msleep(400);
+        QStringList presses;
+        for (int i = 0; i <= index; ++i) presses << "Down";
+        presses << "Return";
+        keys(presses);
+    }
+
+    VirtualDesktop desktop_;
+    ProgramRunner program_{desktop_};
+    std::optional<ShownWindow> main_;
+    QImage idle_;
+};
+
+}  // namespace
+
+TEST_F(PlayAlong, F5PlaysThePieceAtTheCaretAndStopsItAndClosingTheScoreWindowStopsIt) {
+    const std::optional<ShownWindow> score = open_score_window();
+    ASSERT_TRUE(score.has_value()) << "the score window never appeared";
+    // The caret stands at the start of the text: the first piece.
+    keys({"F5"});
+    EXPECT_TRUE(a_key_goes_down(3000)) << "F5 played nothing on the piano";
+    QThread::msleep(1000);
+    keys({"F5"});
+    EXPECT_TRUE(wait_for([&] { return piano_is_idle(); }, 2000)) << "F5 did not stop the piece";
+    EXPECT_TRUE(still(1500)) << "the piano went on playing after F5 stopped it";
+
+    // Playing again, then closing the window through the window manager stops it.
+    keys({"F5"});
+    EXPECT_TRUE(a_key_goes_down(3000));
+    desktop_.close_through_window_manager(score->id);
+    EXPECT_TRUE(wait_for([&] { return !desktop_.window(score->id).has_value(); }, 5000));
+    EXPECT_TRUE(wait_for([&] { return piano_is_idle(); }, 2000));
+    EXPECT_TRUE(still(1500)) << "the piece went on after its window closed";
+    EXPECT_EQ(program_.process().state(), QProcess::Running);
+}
+
+TEST_F(PlayAlong, ThePianosMenuRecordsPlaysBackAndSavesWavAndMidi) {
+    choose_from_piano_menu(0);  // 开始录音
+    QThread::msleep(300);
+    // The menu gave the focus back to the piano: play H, O, S.
+    for (const QString key : {"h", "o", "s"}) {
+        desktop_.key_down(key);
+        QThread::msleep(200);
+        desktop_.key_up(key);
+        QThread::msleep(200);
+    }
+    choose_from_piano_menu(0);  // 停止录音
+    ASSERT_TRUE(wait_for([&] { return still(800); }, 5000));
+    idle_ = desktop_.screen();
+
+    choose_from_piano_menu(1);  // 播放录音
+    EXPECT_TRUE(a_key_goes_down(3000)) << "playing back moved no key";
+    EXPECT_TRUE(wait_for([&] { return still(800); }, 5000));
+
+    QTemporaryDir out;
+    struct Save {
+        int item;
+        const char* file;
+        QByteArray magic;
+    };
+    for (const Save& save : {Save{2, "take.wav", "RIFF"}, Save{3, "take.mid", "MThd"}}) {
+        choose_from_piano_menu(save.item);
+        QThread::msleep(1500);  // the file dialog opens with the suggested name selected
+        const QString path = out.filePath(save.file);
+        keys({"ctrl+a"});
+        xdotool({"type", "--delay", "20", path});
+        keys({"Return"});
+        QFile file(path);
+        EXPECT_TRUE(wait_for([&] { return file.exists() && file.size() > 20; }, 10000))
+            << "nothing saved at " << path.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.read(4), save.magic);
+    }
+    EXPECT_EQ(program_.process().state(), QProcess::Running);
+}
+
+}  // namespace e2e
