@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 
 #include "desktop.h"
 #include "program_runner.h"
@@ -20,7 +21,7 @@ QRect movie_area(const ShownWindow& window) {
     return window.client.adjusted(0, 24, 0, -40);
 }
 
-class PlayAlong : public ::testing::Test {
+class PlayAlongOnTheDesktop : public ::testing::Test {
   protected:
     void SetUp() override {
         const QString failure = desktop_.start();
@@ -52,9 +53,15 @@ class PlayAlong : public ::testing::Test {
     bool still(int ms) {
         const QImage before = desktop_.screen();
         QThread::msleep(ms);
-        return difference(before, desktop_.screen(), movie_area(*main_)).pixels == 0;
+        return difference(before, desktop_.screen(), watched()).pixels == 0;
     }
-    bool piano_is_idle() { return difference(idle_, desktop_.screen(), movie_area(*main_)).pixels == 0; }
+    // The part of the movie that no other window covers.
+    QRect watched() const {
+        QRect area = movie_area(*main_);
+        if (covering_.has_value()) area.setLeft(std::max(area.left(), covering_->right() + 1));
+        return area;
+    }
+    bool piano_is_idle() { return difference(idle_, desktop_.screen(), watched()).pixels == 0; }
     // Waits for a key of the piano to go down.
     bool a_key_goes_down(int limit_ms) {
         return wait_for([&] { return !piano_is_idle(); }, limit_ms);
@@ -71,7 +78,16 @@ class PlayAlong : public ::testing::Test {
                 return score.has_value();
             },
             10000);
-        QThread::msleep(500);
+        if (!score) return score;
+        // Moved to the screen's left edge, it leaves the middle of the keyboard in sight.
+        xdotool({"windowmove", score->id, "0", "0"});
+        wait_for([&] { return desktop_.window(score->id)->outer().left() == 0; }, 3000);
+        score = desktop_.window(score->id);
+        if (score) covering_ = score->outer();
+        wait_for([&] { return still(800); }, 5000);
+        idle_ = desktop_.screen();
+        xdotool({"windowactivate", "--sync", score->id});
+        QThread::msleep(300);
         return score;
     }
 
@@ -88,12 +104,13 @@ class PlayAlong : public ::testing::Test {
     VirtualDesktop desktop_;
     ProgramRunner program_{desktop_};
     std::optional<ShownWindow> main_;
+    std::optional<QRect> covering_;  // a window over the left of the piano
     QImage idle_;
 };
 
 }  // namespace
 
-TEST_F(PlayAlong, F5PlaysThePieceAtTheCaretAndStopsItAndClosingTheScoreWindowStopsIt) {
+TEST_F(PlayAlongOnTheDesktop, F5PlaysThePieceAtTheCaretAndStopsItAndClosingTheScoreWindowStopsIt) {
     const std::optional<ShownWindow> score = open_score_window();
     ASSERT_TRUE(score.has_value()) << "the score window never appeared";
     // The caret stands at the start of the text: the first piece.
@@ -114,7 +131,7 @@ TEST_F(PlayAlong, F5PlaysThePieceAtTheCaretAndStopsItAndClosingTheScoreWindowSto
     EXPECT_EQ(program_.process().state(), QProcess::Running);
 }
 
-TEST_F(PlayAlong, ThePianosMenuRecordsPlaysBackAndSavesWavAndMidi) {
+TEST_F(PlayAlongOnTheDesktop, ThePianosMenuRecordsPlaysBackAndSavesWavAndMidi) {
     choose_from_piano_menu(0);  // 开始录音
     QThread::msleep(300);
     // The menu gave the focus back to the piano: play H, O, S.
