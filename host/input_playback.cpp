@@ -6,8 +6,6 @@
 
 namespace host {
 
-using Kind = ui::PlayerInput::Kind;
-
 InputPlayback::InputPlayback() {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
@@ -30,34 +28,11 @@ void InputPlayback::start(std::vector<ui::TimedInput> events, Sink sink,
 void InputPlayback::stop() {
     timer_.stop();
     next_ = events_.size();
-    const std::set<int> held = std::move(held_keys_);
-    held_keys_.clear();
-    for (int key : held) send({Kind::kKeyUp, key, 0, 0, 0});
-    if (button_held_) {
-        ui::PlayerInput up = last_mouse_;
-        up.kind = Kind::kMouseUp;
-        send(up);
-    }
+    for (const ui::PlayerInput& release : held_.release_all()) send(release);
 }
 
 void InputPlayback::send(const ui::PlayerInput& input) {
-    switch (input.kind) {
-        case Kind::kKeyDown:
-            held_keys_.insert(input.key_code);
-            break;
-        case Kind::kKeyUp:
-            held_keys_.erase(input.key_code);
-            break;
-        case Kind::kMouseDown:
-            button_held_ = true;
-            break;
-        case Kind::kMouseUp:
-            button_held_ = false;
-            break;
-        case Kind::kMouseMove:
-            break;
-    }
-    if (input.kind != Kind::kKeyDown && input.kind != Kind::kKeyUp) last_mouse_ = input;
+    held_.note(input);
     if (sink_) sink_(input);
 }
 

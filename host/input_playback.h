@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <cstddef>
 #include <functional>
-#include <set>
 #include <vector>
 
+#include "host/recording/held_input.h"
 #include "platform/ui/player_input.h"
 
 namespace host {
@@ -39,9 +39,7 @@ class InputPlayback {
     Sink sink_;
     std::function<void(std::size_t)> before_event_;
     std::function<void()> finished_;
-    std::set<int> held_keys_;
-    bool button_held_ = false;
-    ui::PlayerInput last_mouse_;
+    recording::HeldInput held_;
 };
 
 }  // namespace host

@@ -10,8 +10,7 @@ using Kind = ui::PlayerInput::Kind;
 void Recording::start() {
     recording_ = true;
     events_.clear();
-    held_keys_.clear();
-    button_held_ = false;
+    held_ = {};
     length_ = 0;
 }
 
@@ -25,24 +24,7 @@ void Recording::add(double now, const ui::PlayerInput& input) {
     const double time = std::max(0.0, now - first_);
     events_.push_back({time, input});
     length_ = std::max(length_, time);
-    switch (input.kind) {
-        case Kind::kKeyDown:
-            held_keys_.insert(input.key_code);
-            break;
-        case Kind::kKeyUp:
-            held_keys_.erase(input.key_code);
-            break;
-        case Kind::kMouseDown:
-            button_held_ = true;
-            [[fallthrough]];
-        case Kind::kMouseMove:
-            button_x_ = input.x;
-            button_y_ = input.y;
-            break;
-        case Kind::kMouseUp:
-            button_held_ = false;
-            break;
-    }
+    held_.note(input);
 }
 
 void Recording::stop(double now) {
@@ -50,14 +32,8 @@ void Recording::stop(double now) {
     recording_ = false;
     if (events_.empty()) return;
     length_ = std::max(length_, now - first_);
-    for (int key : held_keys_) {
-        events_.push_back({length_, {Kind::kKeyUp, key, 0, 0, 0}});
-    }
-    if (button_held_) {
-        events_.push_back({length_, {Kind::kMouseUp, 0, 0, button_x_, button_y_}});
-    }
-    held_keys_.clear();
-    button_held_ = false;
+    for (const ui::PlayerInput& release : held_.release_all())
+        events_.push_back({length_, release});
 }
 
 double Recording::length() const {

@@ -2,10 +2,10 @@
 // their times from the first note (the first key or mouse press) to the stop.
 #pragma once
 
-#include <set>
 #include <span>
 #include <vector>
 
+#include "host/recording/held_input.h"
 #include "platform/ui/player_input.h"
 
 namespace recording {
@@ -34,9 +34,7 @@ class Recording {
     double first_ = 0;
     double length_ = 0;
     std::vector<ui::TimedInput> events_;
-    std::set<int> held_keys_;
-    bool button_held_ = false;
-    double button_x_ = 0, button_y_ = 0;
+    HeldInput held_;
 };
 
 }  // namespace recording
