@@ -7,17 +7,17 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/swf/result.h"
+#include "platform/base/result.h"
 #include "platform/swf/tags.h"
 
 namespace art {
 
 // Reads the manifest: character id -> file path (relative to the assets folder).
-swf::Result<std::map<swf::CharacterId, std::filesystem::path>> read_manifest(
+base::Result<std::map<swf::CharacterId, std::filesystem::path>> read_manifest(
     const std::filesystem::path& assets_dir);
 
 // The complete defining tag of character `id`: a DefineShape (1 to 4), DefineMorphShape,
 // DefineBitsLossless2, DefineFont3 or DefineText. Errors name the file, line and column.
-swf::Result<swf::Tag> load_character(const std::filesystem::path& assets_dir, swf::CharacterId id);
+base::Result<swf::Tag> load_character(const std::filesystem::path& assets_dir, swf::CharacterId id);
 
 }  // namespace art

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <optional>
 
+#include "movie/formats/gradient_stop.h"
+
 namespace art {
 
 namespace {
@@ -60,51 +62,47 @@ struct Paint {
     }
 };
 
-swf::Result<Paint> parse_paint(ArgReader& args) {
+base::Result<Paint> parse_paint(ArgReader& args) {
     Paint paint;
     std::string first = args.peek();
     if (first == "hgrad" || first == "vgrad") {
         (void)args.word("paint");
         paint.kind = first == "hgrad" ? Paint::Kind::Horizontal : Paint::Kind::Vertical;
-        paint.from = SWF_TRY(args.number("gradient start"));
-        paint.to = SWF_TRY(args.number("gradient end"));
+        paint.from = TRY(args.number("gradient start"));
+        paint.to = TRY(args.number("gradient end"));
         if (paint.from == paint.to) return args.error_at_previous("gradient start equals its end");
         int previous = -1;
         while (!args.done()) {
             std::size_t at = args.index();
-            std::string stop = SWF_TRY(args.word("stop"));
-            std::size_t colon = stop.find(':');
-            double ratio = 0;
-            swf::Rgba colour;
-            if (colon == std::string::npos || !parse_number(stop.substr(0, colon), ratio) ||
-                !parse_colour(stop.substr(colon + 1), colour) || ratio < previous || ratio < 0 ||
-                ratio > 255) {
+            std::string word = TRY(args.word("stop"));
+            std::optional<swf::GradientStop> stop = formats::parse_gradient_stop(word);
+            if (!stop || stop->ratio < previous) {
                 return error_at(args.statement().where(at),
-                                "expected a stop RATIO:#RRGGBB[AA] with rising ratios 0..255, "
-                                "found '" +
-                                    stop + "'");
+                                "expected a stop RATIO:#RRGGBB[AA] with rising whole ratios "
+                                "0..255, found '" +
+                                    word + "'");
             }
-            previous = static_cast<int>(ratio);
-            paint.stops.push_back(swf::GradientStop{static_cast<std::uint8_t>(ratio), colour});
+            previous = stop->ratio;
+            paint.stops.push_back(*stop);
         }
         if (paint.stops.empty()) return args.error("a gradient needs at least one stop");
         return paint;
     }
-    paint.colour = SWF_TRY(args.colour("paint colour"));
-    SWF_TRY(args.expect_end());
+    paint.colour = TRY(args.colour("paint colour"));
+    TRY(args.expect_end());
     return paint;
 }
 
-swf::Result<RoundRect> parse_box(ArgReader& args, bool rounded) {
+base::Result<RoundRect> parse_box(ArgReader& args, bool rounded) {
     RoundRect box;
-    box.x = SWF_TRY(args.number("x"));
-    box.y = SWF_TRY(args.number("y"));
-    box.w = SWF_TRY(args.number("width"));
-    box.h = SWF_TRY(args.number("height"));
+    box.x = TRY(args.number("x"));
+    box.y = TRY(args.number("y"));
+    box.w = TRY(args.number("width"));
+    box.h = TRY(args.number("height"));
     if (box.w <= 0 || box.h <= 0)
         return args.error_at_previous("width and height must be positive");
     if (rounded) {
-        box.r = SWF_TRY(args.number("corner radius"));
+        box.r = TRY(args.number("corner radius"));
         if (box.r < 0) return args.error_at_previous("corner radius must not be negative");
     }
     return box;
@@ -125,7 +123,7 @@ void blend(swf::Rgba& dst, swf::Rgba src, double coverage) {
 
 }  // namespace
 
-swf::Result<Canvas> paint_recipe(const std::vector<Statement>& statements, std::size_t first) {
+base::Result<Canvas> paint_recipe(const std::vector<Statement>& statements, std::size_t first) {
     Canvas canvas;
     std::optional<RoundRect> clip;
     for (std::size_t i = first; i < statements.size(); ++i) {
@@ -134,22 +132,22 @@ swf::Result<Canvas> paint_recipe(const std::vector<Statement>& statements, std::
         const std::string& keyword = statement.keyword();
         if (keyword == "size") {
             if (canvas.width) return error_at(statement.where(0), "size is given twice");
-            canvas.width = static_cast<int>(SWF_TRY(args.integer("width", 1, kMaxSide)));
-            canvas.height = static_cast<int>(SWF_TRY(args.integer("height", 1, kMaxSide)));
-            SWF_TRY(args.expect_end());
+            canvas.width = static_cast<int>(TRY(args.integer("width", 1, kMaxSide)));
+            canvas.height = static_cast<int>(TRY(args.integer("height", 1, kMaxSide)));
+            TRY(args.expect_end());
             canvas.pixels.assign(std::size_t(canvas.width) * canvas.height, swf::Rgba{0, 0, 0, 0});
             continue;
         }
         if (!canvas.width) return error_at(statement.where(0), "a bitmap recipe starts with size");
         if (keyword == "clip") {
-            clip = SWF_TRY(parse_box(args, true));
-            SWF_TRY(args.expect_end());
+            clip = TRY(parse_box(args, true));
+            TRY(args.expect_end());
         } else if (keyword == "noclip") {
-            SWF_TRY(args.expect_end());
+            TRY(args.expect_end());
             clip.reset();
         } else if (keyword == "rect" || keyword == "rrect") {
-            RoundRect box = SWF_TRY(parse_box(args, keyword == "rrect"));
-            Paint paint = SWF_TRY(parse_paint(args));
+            RoundRect box = TRY(parse_box(args, keyword == "rrect"));
+            Paint paint = TRY(parse_paint(args));
             int x0 = std::max(0, static_cast<int>(std::floor(box.x)));
             int y0 = std::max(0, static_cast<int>(std::floor(box.y)));
             int x1 = std::min(canvas.width, static_cast<int>(std::ceil(box.x + box.w)));
@@ -176,7 +174,7 @@ swf::Result<Canvas> paint_recipe(const std::vector<Statement>& statements, std::
     return canvas;
 }
 
-swf::Result<swf::DefineBitsLossless> pack_bitmap(const Canvas& canvas, swf::CharacterId id) {
+base::Result<swf::DefineBitsLossless> pack_bitmap(const Canvas& canvas, swf::CharacterId id) {
     std::vector<std::uint8_t> raw;
     raw.reserve(canvas.pixels.size() * 4);
     for (const swf::Rgba& p : canvas.pixels) {
@@ -192,7 +190,7 @@ swf::Result<swf::DefineBitsLossless> pack_bitmap(const Canvas& canvas, swf::Char
     std::vector<std::uint8_t> packed(size);
     if (compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()),
                   Z_BEST_COMPRESSION) != Z_OK) {
-        return swf::Error{"cannot compress the bitmap", 0, "bitmap " + std::to_string(id)};
+        return base::Error{"bitmap " + std::to_string(id) + ": cannot compress it"};
     }
     packed.resize(size);
     swf::DefineBitsLossless bitmap;
@@ -205,8 +203,8 @@ swf::Result<swf::DefineBitsLossless> pack_bitmap(const Canvas& canvas, swf::Char
     return bitmap;
 }
 
-swf::Result<Canvas> unpack_bitmap(const swf::DefineBitsLossless& bitmap) {
-    if (bitmap.format != 5) return swf::Error{"only 32-bit images are unpacked", 0, ""};
+base::Result<Canvas> unpack_bitmap(const swf::DefineBitsLossless& bitmap) {
+    if (bitmap.format != 5) return base::Error{"only 32-bit images are unpacked"};
     Canvas canvas;
     canvas.width = bitmap.width;
     canvas.height = bitmap.height;
@@ -215,7 +213,7 @@ swf::Result<Canvas> unpack_bitmap(const swf::DefineBitsLossless& bitmap) {
     if (uncompress(raw.data(), &size, bitmap.zlib_data.data(),
                    static_cast<uLong>(bitmap.zlib_data.size())) != Z_OK ||
         size != raw.size()) {
-        return swf::Error{"the image data does not unpack to its size", 0, ""};
+        return base::Error{"the image data does not unpack to its size"};
     }
     canvas.pixels.resize(std::size_t(bitmap.width) * bitmap.height);
     for (std::size_t i = 0; i < canvas.pixels.size(); ++i) {

@@ -26,12 +26,12 @@ struct Canvas {
 };
 
 // Runs the recipe statements that follow the character line.
-swf::Result<Canvas> paint_recipe(const std::vector<Statement>& statements, std::size_t first);
+base::Result<Canvas> paint_recipe(const std::vector<Statement>& statements, std::size_t first);
 
 // Packs a canvas as DefineBitsLossless2 format 5 (premultiplied ARGB, zlib).
-swf::Result<swf::DefineBitsLossless> pack_bitmap(const Canvas& canvas, swf::CharacterId id);
+base::Result<swf::DefineBitsLossless> pack_bitmap(const Canvas& canvas, swf::CharacterId id);
 
 // Unpacks DefineBitsLossless2 format 5 data back into straight RGBA (for checks and previews).
-swf::Result<Canvas> unpack_bitmap(const swf::DefineBitsLossless& bitmap);
+base::Result<Canvas> unpack_bitmap(const swf::DefineBitsLossless& bitmap);
 
 }  // namespace art

@@ -19,7 +19,7 @@ namespace {
 
 // ---- shared helpers ----
 
-swf::Result<std::vector<Contour>> path_data_from(const Statement& statement, std::size_t token) {
+base::Result<std::vector<Contour>> path_data_from(const Statement& statement, std::size_t token) {
     if (token >= statement.tokens.size()) {
         return error_at(statement.where(token), "expected path data");
     }
@@ -28,28 +28,28 @@ swf::Result<std::vector<Contour>> path_data_from(const Statement& statement, std
     return parse_path_data(data, statement.where_column(column));
 }
 
-swf::Result<std::string> style_name(ArgReader& args, const char* what) {
-    std::string name = SWF_TRY(args.word(what));
+base::Result<std::string> style_name(ArgReader& args, const char* what) {
+    std::string name = TRY(args.word(what));
     return name;
 }
 
 // A path's fill or line: the name of a style defined earlier in the character, or "-" for none
 // (returned as an empty name).
 template <class Styles>
-swf::Result<std::string> path_style(ArgReader& args, const Styles& styles,
-                                    const std::string& kind) {
-    std::string name = SWF_TRY(args.word((kind + " name or -").c_str()));
+base::Result<std::string> path_style(ArgReader& args, const Styles& styles,
+                                     const std::string& kind) {
+    std::string name = TRY(args.word((kind + " name or -").c_str()));
     if (name == "-") return std::string();
     if (!styles.count(name)) return args.error_at_previous("no " + kind + " named '" + name + "'");
     return name;
 }
 
-swf::Status check_alpha_allowed(const Statement& statement, const swf::Rgba& colour, int version,
-                                const std::string& kind) {
+base::Status check_alpha_allowed(const Statement& statement, const swf::Rgba& colour, int version,
+                                 const std::string& kind) {
     if (version < 3 && colour.a != 255) {
         return error_at(statement.where(0), kind + " stores colours without alpha");
     }
-    return swf::Ok{};
+    return base::Ok{};
 }
 
 // ---- shapes ----
@@ -69,12 +69,12 @@ struct ShapePath {
     const Statement* statement = nullptr;
 };
 
-swf::Status check_fill_for_version(const NamedFill& fill, int version) {
+base::Status check_fill_for_version(const NamedFill& fill, int version) {
     const Statement& st = *fill.statement;
     const std::string kind = "DefineShape" + (version > 1 ? std::to_string(version) : "");
     const swf::FillStyle& style = fill.style;
     if (style.kind == swf::FillKind::Solid) {
-        SWF_TRY(check_alpha_allowed(st, style.color, version, kind));
+        TRY(check_alpha_allowed(st, style.color, version, kind));
     } else if (style.kind == swf::FillKind::LinearGradient ||
                style.kind == swf::FillKind::RadialGradient ||
                style.kind == swf::FillKind::FocalRadialGradient) {
@@ -91,16 +91,16 @@ swf::Status check_fill_for_version(const NamedFill& fill, int version) {
             }
         }
         for (const auto& stop : style.gradient.stops) {
-            SWF_TRY(check_alpha_allowed(st, stop.color, version, kind));
+            TRY(check_alpha_allowed(st, stop.color, version, kind));
         }
     }
-    return swf::Ok{};
+    return base::Ok{};
 }
 
-swf::Status check_line_for_version(const NamedLine& line, int version) {
+base::Status check_line_for_version(const NamedLine& line, int version) {
     const Statement& st = *line.statement;
     const std::string kind = "DefineShape" + (version > 1 ? std::to_string(version) : "");
-    SWF_TRY(check_alpha_allowed(st, line.style.color, version, kind));
+    TRY(check_alpha_allowed(st, line.style.color, version, kind));
     if (version < 4) {
         swf::LineStyle plain;
         plain.width = line.style.width;
@@ -109,11 +109,11 @@ swf::Status check_line_for_version(const NamedLine& line, int version) {
             return error_at(st.where(0), "caps, joins and stroke flags need DefineShape4");
         }
     }
-    return swf::Ok{};
+    return base::Ok{};
 }
 
-swf::Result<swf::Tag> parse_shape(const std::vector<Statement>& statements, swf::CharacterId id,
-                                  int version) {
+base::Result<swf::Tag> parse_shape(const std::vector<Statement>& statements, swf::CharacterId id,
+                                   int version) {
     swf::DefineShape shape;
     shape.version = static_cast<std::uint8_t>(version);
     shape.id = id;
@@ -126,23 +126,23 @@ swf::Result<swf::Tag> parse_shape(const std::vector<Statement>& statements, swf:
         ArgReader args(st);
         const std::string& keyword = st.keyword();
         if (keyword == "fill") {
-            std::string name = SWF_TRY(style_name(args, "fill name"));
+            std::string name = TRY(style_name(args, "fill name"));
             if (fills.count(name))
                 return args.error_at_previous("fill '" + name + "' is defined twice");
-            NamedFill fill{SWF_TRY(parse_fill(args)), &st};
-            SWF_TRY(check_fill_for_version(fill, version));
+            NamedFill fill{TRY(parse_fill(args)), &st};
+            TRY(check_fill_for_version(fill, version));
             fills[name] = std::move(fill);
         } else if (keyword == "line") {
-            std::string name = SWF_TRY(style_name(args, "line name"));
+            std::string name = TRY(style_name(args, "line name"));
             if (lines.count(name))
                 return args.error_at_previous("line '" + name + "' is defined twice");
-            NamedLine line{SWF_TRY(parse_line(args)), &st};
-            SWF_TRY(check_line_for_version(line, version));
+            NamedLine line{TRY(parse_line(args)), &st};
+            TRY(check_line_for_version(line, version));
             lines[name] = std::move(line);
         } else if (keyword == "flags") {
             if (version != 4) return error_at(st.where(0), "flags need DefineShape4");
             while (!args.done()) {
-                std::string flag = SWF_TRY(args.word("flag"));
+                std::string flag = TRY(args.word("flag"));
                 if (flag == "scaling-strokes") {
                     shape.uses_scaling_strokes = true;
                 } else if (flag == "non-scaling-strokes") {
@@ -156,18 +156,18 @@ swf::Result<swf::Tag> parse_shape(const std::vector<Statement>& statements, swf:
                 }
             }
         } else if (keyword == "layer") {
-            SWF_TRY(args.expect_end());
+            TRY(args.expect_end());
             if (version == 1) return error_at(st.where(0), "DefineShape has a single style group");
             if (!layers.back().empty()) layers.emplace_back();
         } else if (keyword == "path") {
             ShapePath path;
             path.statement = &st;
-            path.fill = SWF_TRY(path_style(args, fills, "fill"));
-            path.line = SWF_TRY(path_style(args, lines, "line"));
+            path.fill = TRY(path_style(args, fills, "fill"));
+            path.line = TRY(path_style(args, lines, "line"));
             if (path.fill.empty() && path.line.empty()) {
                 return args.error_at_previous("a path needs a fill, a line or both");
             }
-            path.contours = SWF_TRY(path_data_from(st, args.index()));
+            path.contours = TRY(path_data_from(st, args.index()));
             layers.back().push_back(std::move(path));
         } else {
             return error_at(st.where(0), "unknown shape statement '" + keyword +
@@ -255,7 +255,7 @@ void pair_segments(std::vector<Contour>& start, std::vector<Contour>& end) {
     }
 }
 
-swf::Result<swf::Tag> parse_morph(const std::vector<Statement>& statements, swf::CharacterId id) {
+base::Result<swf::Tag> parse_morph(const std::vector<Statement>& statements, swf::CharacterId id) {
     swf::DefineMorphShape morph;
     morph.id = id;
     std::map<std::string, swf::MorphFillStyle> fills;
@@ -267,29 +267,29 @@ swf::Result<swf::Tag> parse_morph(const std::vector<Statement>& statements, swf:
         ArgReader args(st);
         const std::string& keyword = st.keyword();
         if (keyword == "fill") {
-            std::string name = SWF_TRY(style_name(args, "fill name"));
+            std::string name = TRY(style_name(args, "fill name"));
             if (fills.count(name))
                 return args.error_at_previous("fill '" + name + "' is defined twice");
-            std::string kind = SWF_TRY(args.word("fill kind"));
+            std::string kind = TRY(args.word("fill kind"));
             if (kind != "solid") {
                 return args.error_at_previous("morph fills are solid: 'solid START END'");
             }
             swf::MorphFillStyle fill;
             fill.kind = swf::FillKind::Solid;
-            fill.start_color = SWF_TRY(args.colour("start colour"));
-            fill.end_color = SWF_TRY(args.colour("end colour"));
-            SWF_TRY(args.expect_end());
+            fill.start_color = TRY(args.colour("start colour"));
+            fill.end_color = TRY(args.colour("end colour"));
+            TRY(args.expect_end());
             fills[name] = fill;
         } else if (keyword == "line") {
-            std::string name = SWF_TRY(style_name(args, "line name"));
+            std::string name = TRY(style_name(args, "line name"));
             if (lines.count(name))
                 return args.error_at_previous("line '" + name + "' is defined twice");
             swf::MorphLineStyle line;
-            double w1 = SWF_TRY(args.number("start width"));
-            line.start_color = SWF_TRY(args.colour("start colour"));
-            double w2 = SWF_TRY(args.number("end width"));
-            line.end_color = SWF_TRY(args.colour("end colour"));
-            SWF_TRY(args.expect_end());
+            double w1 = TRY(args.number("start width"));
+            line.start_color = TRY(args.colour("start colour"));
+            double w2 = TRY(args.number("end width"));
+            line.end_color = TRY(args.colour("end colour"));
+            TRY(args.expect_end());
             if (w1 < 0 || w2 < 0 || w1 > 255 || w2 > 255) {
                 return error_at(st.where(0), "line widths must lie in 0..255 px");
             }
@@ -302,16 +302,16 @@ swf::Result<swf::Tag> parse_morph(const std::vector<Statement>& statements, swf:
             }
             MorphPath path;
             path.statement = &st;
-            path.fill = SWF_TRY(path_style(args, fills, "fill"));
-            path.line = SWF_TRY(path_style(args, lines, "line"));
-            path.start = SWF_TRY(path_data_from(st, args.index()));
+            path.fill = TRY(path_style(args, fills, "fill"));
+            path.line = TRY(path_style(args, lines, "line"));
+            path.start = TRY(path_data_from(st, args.index()));
             paths.push_back(std::move(path));
         } else if (keyword == "to") {
             if (paths.empty() || paths.back().has_end) {
                 return error_at(st.where(0), "'to' must follow a path");
             }
             MorphPath& path = paths.back();
-            path.end = SWF_TRY(path_data_from(st, 1));
+            path.end = TRY(path_data_from(st, 1));
             if (!path.fill.empty()) {
                 close_for_fill(path.start);
                 close_for_fill(path.end);
@@ -377,7 +377,7 @@ swf::Result<swf::Tag> parse_morph(const std::vector<Statement>& statements, swf:
 
 // ---- fonts ----
 
-swf::Result<std::u32string> decode_all(const Statement& st, std::size_t token) {
+base::Result<std::u32string> decode_all(const Statement& st, std::size_t token) {
     std::u32string out;
     const std::string& text = st.tokens[token].text;
     std::size_t pos = 0;
@@ -390,7 +390,7 @@ swf::Result<std::u32string> decode_all(const Statement& st, std::size_t token) {
     return out;
 }
 
-swf::Result<swf::Tag> parse_font(const std::vector<Statement>& statements, swf::CharacterId id) {
+base::Result<swf::Tag> parse_font(const std::vector<Statement>& statements, swf::CharacterId id) {
     swf::DefineFont font;
     font.version = 3;
     font.id = id;
@@ -400,21 +400,21 @@ swf::Result<swf::Tag> parse_font(const std::vector<Statement>& statements, swf::
         ArgReader args(st);
         const std::string& keyword = st.keyword();
         if (keyword == "name") {
-            font.name = SWF_TRY(args.word("font name"));
-            SWF_TRY(args.expect_end());
+            font.name = TRY(args.word("font name"));
+            TRY(args.expect_end());
         } else if (keyword == "bold") {
             font.bold = true;
         } else if (keyword == "italic") {
             font.italic = true;
         } else if (keyword == "glyph") {
             std::size_t at = args.index();
-            std::string code_text = SWF_TRY(args.word("glyph character or U+XXXX"));
+            std::string code_text = TRY(args.word("glyph character or U+XXXX"));
             char32_t code = 0;
             if (code_text.size() > 2 && code_text.rfind("U+", 0) == 0) {
                 unsigned long value = std::strtoul(code_text.c_str() + 2, nullptr, 16);
                 code = static_cast<char32_t>(value);
             } else {
-                std::u32string chars = SWF_TRY(decode_all(st, at));
+                std::u32string chars = TRY(decode_all(st, at));
                 if (chars.size() != 1) {
                     return error_at(st.where(at), "a glyph names one character");
                 }
@@ -423,7 +423,7 @@ swf::Result<swf::Tag> parse_font(const std::vector<Statement>& statements, swf::
             if (code == 0 || code > 0xFFFF) {
                 return error_at(st.where(at), "glyph codes lie in U+0001..U+FFFF");
             }
-            auto contours = SWF_TRY(path_data_from(st, args.index()));
+            auto contours = TRY(path_data_from(st, args.index()));
             swf::Glyph glyph;
             glyph.code = static_cast<std::uint16_t>(code);
             (void)append_path_records(contours, PathStyles{1, 0}, std::nullopt, false,
@@ -472,8 +472,8 @@ BoundsBuilder glyph_bounds(const swf::Glyph& glyph) {
     return bounds;
 }
 
-swf::Result<swf::Tag> parse_text(const std::vector<Statement>& statements, swf::CharacterId id,
-                                 const FontLookup& fonts) {
+base::Result<swf::Tag> parse_text(const std::vector<Statement>& statements, swf::CharacterId id,
+                                  const FontLookup& fonts) {
     swf::DefineText text;
     text.version = 1;
     text.id = id;
@@ -485,8 +485,8 @@ swf::Result<swf::Tag> parse_text(const std::vector<Statement>& statements, swf::
         const std::string& keyword = st.keyword();
         if (keyword == "matrix") {
             double m[6];
-            for (double& v : m) v = SWF_TRY(args.number("matrix term"));
-            SWF_TRY(args.expect_end());
+            for (double& v : m) v = TRY(args.number("matrix term"));
+            TRY(args.expect_end());
             for (int k = 0; k < 4; ++k) {
                 if (std::fabs(m[k]) > 30000) {
                     return error_at(st.where(1), "matrix terms lie in -30000..30000");
@@ -509,25 +509,24 @@ swf::Result<swf::Tag> parse_text(const std::vector<Statement>& statements, swf::
             swf::Rgba colour;
             std::optional<std::size_t> text_token;
             while (!args.done()) {
-                std::string key = SWF_TRY(args.word("record field"));
+                std::string key = TRY(args.word("record field"));
                 if (key == "font") {
-                    font_id =
-                        static_cast<swf::CharacterId>(SWF_TRY(args.integer("font id", 1, 65535)));
+                    font_id = static_cast<swf::CharacterId>(TRY(args.integer("font id", 1, 65535)));
                 } else if (key == "height") {
-                    height = SWF_TRY(args.number("text height"));
+                    height = TRY(args.number("text height"));
                     if (height <= 0 || height > 3276) {
                         return args.error_at_previous("text height must lie in 0..3276 px");
                     }
                 } else if (key == "colour") {
-                    colour = SWF_TRY(args.colour("text colour"));
+                    colour = TRY(args.colour("text colour"));
                     if (colour.a != 255)
                         return args.error_at_previous("DefineText colours have no alpha");
                 } else if (key == "x") {
-                    x = SWF_TRY(args.number("x"));
+                    x = TRY(args.number("x"));
                 } else if (key == "y") {
-                    y = SWF_TRY(args.number("y"));
+                    y = TRY(args.number("y"));
                 } else if (key == "advance") {
-                    advance = SWF_TRY(args.number("advance"));
+                    advance = TRY(args.number("advance"));
                 } else if (key == "text") {
                     if (args.done()) return args.error("expected the text");
                     text_token = args.index();
@@ -550,7 +549,7 @@ swf::Result<swf::Tag> parse_text(const std::vector<Statement>& statements, swf::
                 loaded[font_id] = font.value();
             }
             const swf::DefineFont& font = loaded[font_id];
-            std::u32string chars = SWF_TRY(decode_all(st, *text_token));
+            std::u32string chars = TRY(decode_all(st, *text_token));
             swf::TextRecord record;
             record.font_id = font_id;
             record.text_height = static_cast<std::uint16_t>(swf::twips_from_px(height));
@@ -597,20 +596,20 @@ swf::Result<swf::Tag> parse_text(const std::vector<Statement>& statements, swf::
 
 }  // namespace
 
-swf::Result<swf::Tag> parse_character(std::string_view text, const std::string& file_name,
-                                      const FontLookup& fonts) {
-    auto statements = SWF_TRY(split_statements(text, file_name));
+base::Result<swf::Tag> parse_character(std::string_view text, const std::string& file_name,
+                                       const FontLookup& fonts) {
+    auto statements = TRY(split_statements(text, file_name));
     if (statements.empty()) {
-        return error_at(Where{file_name, 1, 1, 0}, "empty file: expected 'character ID KIND'");
+        return error_at(Where{file_name, 1, 1}, "empty file: expected 'character ID KIND'");
     }
     const Statement& header = statements.front();
     ArgReader args(header);
     if (header.keyword() != "character") {
         return error_at(header.where(0), "a file starts with 'character ID KIND'");
     }
-    auto id = static_cast<swf::CharacterId>(SWF_TRY(args.integer("character id", 1, 65534)));
-    std::string kind = SWF_TRY(args.word("character kind"));
-    SWF_TRY(args.expect_end());
+    auto id = static_cast<swf::CharacterId>(TRY(args.integer("character id", 1, 65534)));
+    std::string kind = TRY(args.word("character kind"));
+    TRY(args.expect_end());
     if (kind == "DefineShape") return parse_shape(statements, id, 1);
     if (kind == "DefineShape2") return parse_shape(statements, id, 2);
     if (kind == "DefineShape3") return parse_shape(statements, id, 3);
@@ -619,8 +618,8 @@ swf::Result<swf::Tag> parse_character(std::string_view text, const std::string& 
     if (kind == "DefineFont3") return parse_font(statements, id);
     if (kind == "DefineText") return parse_text(statements, id, fonts);
     if (kind == "DefineBitsLossless2") {
-        Canvas canvas = SWF_TRY(paint_recipe(statements, 1));
-        auto bitmap = SWF_TRY(pack_bitmap(canvas, id));
+        Canvas canvas = TRY(paint_recipe(statements, 1));
+        auto bitmap = TRY(pack_bitmap(canvas, id));
         return swf::Tag(std::move(bitmap));
     }
     return error_at(header.where(2),

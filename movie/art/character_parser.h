@@ -23,15 +23,15 @@
 #include <string>
 #include <string_view>
 
-#include "platform/swf/result.h"
+#include "platform/base/result.h"
 #include "platform/swf/tags.h"
 
 namespace art {
 
 // Finds the font a text refers to (by character id).
-using FontLookup = std::function<swf::Result<swf::DefineFont>(swf::CharacterId)>;
+using FontLookup = std::function<base::Result<swf::DefineFont>(swf::CharacterId)>;
 
-swf::Result<swf::Tag> parse_character(std::string_view text, const std::string& file_name,
-                                      const FontLookup& fonts = {});
+base::Result<swf::Tag> parse_character(std::string_view text, const std::string& file_name,
+                                       const FontLookup& fonts = {});
 
 }  // namespace art

@@ -37,7 +37,7 @@ class PathScanner {
     char take_command() { return data_[pos_++]; }
     std::size_t pos() const { return pos_; }
 
-    swf::Result<double> number() {
+    base::Result<double> number() {
         skip_separators();
         std::size_t start = pos_;
         std::size_t end = pos_;
@@ -73,10 +73,9 @@ class PathScanner {
         return value;
     }
 
-    swf::Error error(std::size_t at, const std::string& message) const {
+    base::Error error(std::size_t at, const std::string& message) const {
         Where w = where_;
         w.column += static_cast<int>(at);
-        w.offset += at;
         return error_at(w, message);
     }
 
@@ -114,7 +113,7 @@ void cubic_to_quadratics(Point p0, Point c1, Point c2, Point p3, std::vector<Seg
     split_cubic(p0, c1, c2, p3, 0, out);
 }
 
-swf::Result<std::vector<Contour>> parse_path_data(std::string_view data, const Where& where) {
+base::Result<std::vector<Contour>> parse_path_data(std::string_view data, const Where& where) {
     std::vector<Contour> contours;
     PathScanner scan(data, where);
     Point current;
@@ -123,13 +122,13 @@ swf::Result<std::vector<Contour>> parse_path_data(std::string_view data, const W
     char command = 0;
     std::size_t command_pos = 0;
 
-    auto need_contour = [&](std::size_t at) -> swf::Status {
+    auto need_contour = [&](std::size_t at) -> base::Status {
         if (contours.empty()) return scan.error(at, "path data must start with M");
         if (contours.back().closed) {
             // Drawing on after Z starts a new contour at the closing point, as in SVG.
             contours.push_back(Contour{current, {}, false});
         }
-        return swf::Ok{};
+        return base::Ok{};
     };
 
     while (!scan.at_end()) {
@@ -150,39 +149,39 @@ swf::Result<std::vector<Contour>> parse_path_data(std::string_view data, const W
         char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(command)));
         switch (upper) {
             case 'M': {
-                double x = SWF_TRY(scan.number()), y = SWF_TRY(scan.number());
+                double x = TRY(scan.number()), y = TRY(scan.number());
                 current = {base.x + x, base.y + y};
                 contours.push_back(Contour{current, {}, false});
                 command = relative ? 'l' : 'L';  // further pairs are line-tos
                 break;
             }
             case 'L': {
-                SWF_TRY(need_contour(command_pos));
-                double x = SWF_TRY(scan.number()), y = SWF_TRY(scan.number());
+                TRY(need_contour(command_pos));
+                double x = TRY(scan.number()), y = TRY(scan.number());
                 current = {base.x + x, base.y + y};
                 contours.back().segments.push_back(Segment{false, {}, current});
                 break;
             }
             case 'H': {
-                SWF_TRY(need_contour(command_pos));
-                double x = SWF_TRY(scan.number());
+                TRY(need_contour(command_pos));
+                double x = TRY(scan.number());
                 current = {base.x + x, current.y};
                 contours.back().segments.push_back(Segment{false, {}, current});
                 break;
             }
             case 'V': {
-                SWF_TRY(need_contour(command_pos));
-                double y = SWF_TRY(scan.number());
+                TRY(need_contour(command_pos));
+                double y = TRY(scan.number());
                 current = {current.x, (relative ? current.y : 0) + y};
                 contours.back().segments.push_back(Segment{false, {}, current});
                 break;
             }
             case 'Q':
             case 'T': {
-                SWF_TRY(need_contour(command_pos));
+                TRY(need_contour(command_pos));
                 Point control;
                 if (upper == 'Q') {
-                    double cx = SWF_TRY(scan.number()), cy = SWF_TRY(scan.number());
+                    double cx = TRY(scan.number()), cy = TRY(scan.number());
                     control = {base.x + cx, base.y + cy};
                 } else {
                     bool smooth = previous == 'Q' || previous == 'T';
@@ -190,7 +189,7 @@ swf::Result<std::vector<Contour>> parse_path_data(std::string_view data, const W
                                              2 * current.y - last_quad_control.y}
                                      : current;
                 }
-                double x = SWF_TRY(scan.number()), y = SWF_TRY(scan.number());
+                double x = TRY(scan.number()), y = TRY(scan.number());
                 current = {base.x + x, base.y + y};
                 contours.back().segments.push_back(Segment{true, control, current});
                 last_quad_control = control;
@@ -198,10 +197,10 @@ swf::Result<std::vector<Contour>> parse_path_data(std::string_view data, const W
             }
             case 'C':
             case 'S': {
-                SWF_TRY(need_contour(command_pos));
+                TRY(need_contour(command_pos));
                 Point c1;
                 if (upper == 'C') {
-                    double x1 = SWF_TRY(scan.number()), y1 = SWF_TRY(scan.number());
+                    double x1 = TRY(scan.number()), y1 = TRY(scan.number());
                     c1 = {base.x + x1, base.y + y1};
                 } else {
                     bool smooth = previous == 'C' || previous == 'S';
@@ -209,8 +208,8 @@ swf::Result<std::vector<Contour>> parse_path_data(std::string_view data, const W
                                         2 * current.y - last_cubic_control.y}
                                 : current;
                 }
-                double x2 = SWF_TRY(scan.number()), y2 = SWF_TRY(scan.number());
-                double x = SWF_TRY(scan.number()), y = SWF_TRY(scan.number());
+                double x2 = TRY(scan.number()), y2 = TRY(scan.number());
+                double x = TRY(scan.number()), y = TRY(scan.number());
                 Point c2{base.x + x2, base.y + y2};
                 Point to{base.x + x, base.y + y};
                 cubic_to_quadratics(current, c1, c2, to, contours.back().segments);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "movie/art/source_text.h"
-#include "platform/swf/result.h"
+#include "platform/base/result.h"
 
 namespace art {
 
@@ -31,7 +31,7 @@ constexpr double kCubicTolerancePx = 0.02;
 
 // Parses path data. `where` is the place of the data's first character; errors name the
 // column of the offending command or number. Commands: M m L l H h V v Q q T t C c S s Z z.
-swf::Result<std::vector<Contour>> parse_path_data(std::string_view data, const Where& where);
+base::Result<std::vector<Contour>> parse_path_data(std::string_view data, const Where& where);
 
 // Appends quadratics approximating the cubic p0 c1 c2 p3 to `out`.
 void cubic_to_quadratics(Point p0, Point c1, Point c2, Point p3, std::vector<Segment>& out);

@@ -5,12 +5,15 @@
 #include <charconv>
 #include <cmath>
 
+#include "movie/formats/colour.h"
+#include "movie/formats/number.h"
+
 namespace art {
 
-swf::Error error_at(const Where& where, const std::string& message) {
+base::Error error_at(const Where& where, const std::string& message) {
     std::string text = where.file + ":" + std::to_string(where.line) + ":" +
                        std::to_string(where.column) + ": " + message;
-    return swf::Error{text, where.offset, where.file};
+    return base::Error{text};
 }
 
 Where Statement::where(std::size_t token_index) const {
@@ -19,13 +22,13 @@ Where Statement::where(std::size_t token_index) const {
 }
 
 Where Statement::where_column(int column) const {
-    return Where{file, line, column, offset + static_cast<std::size_t>(column - 1)};
+    return Where{file, line, column};
 }
 
 namespace {
 
-swf::Result<std::vector<Token>> tokenize(const std::string& line, int line_number,
-                                         std::size_t offset, const std::string& file) {
+base::Result<std::vector<Token>> tokenize(const std::string& line, int line_number,
+                                          const std::string& file) {
     std::vector<Token> tokens;
     std::size_t i = 0;
     while (i < line.size()) {
@@ -39,8 +42,7 @@ swf::Result<std::vector<Token>> tokenize(const std::string& line, int line_numbe
         if (c == '"') {
             std::size_t end = line.find('"', i + 1);
             if (end == std::string::npos) {
-                return error_at(Where{file, line_number, token.column, offset + i},
-                                "unterminated quoted text");
+                return error_at(Where{file, line_number, token.column}, "unterminated quoted text");
             }
             token.text = line.substr(i + 1, end - i - 1);
             token.quoted = true;
@@ -58,8 +60,8 @@ swf::Result<std::vector<Token>> tokenize(const std::string& line, int line_numbe
 
 }  // namespace
 
-swf::Result<std::vector<Statement>> split_statements(std::string_view text,
-                                                     const std::string& file) {
+base::Result<std::vector<Statement>> split_statements(std::string_view text,
+                                                      const std::string& file) {
     std::vector<Statement> statements;
     std::size_t pos = 0;
     int line_number = 0;
@@ -71,11 +73,10 @@ swf::Result<std::vector<Statement>> split_statements(std::string_view text,
         ++line_number;
         std::size_t first = line.find_first_not_of(" \t");
         if (first != std::string::npos && line[first] != '#') {
-            auto tokens = tokenize(line, line_number, pos, file);
+            auto tokens = tokenize(line, line_number, file);
             if (!tokens) return tokens.error();
             Statement statement;
             statement.line = line_number;
-            statement.offset = pos;
             statement.text = line;
             statement.tokens = std::move(tokens.value());
             statement.file = file;
@@ -86,48 +87,27 @@ swf::Result<std::vector<Statement>> split_statements(std::string_view text,
     return statements;
 }
 
-bool parse_number(std::string_view text, double& out) {
-    if (text.empty()) return false;
-    if (text.front() == '+') text.remove_prefix(1);
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
-}
-
-bool parse_colour(std::string_view text, swf::Rgba& out) {
-    if (text.size() != 7 && text.size() != 9) return false;
-    if (text.front() != '#') return false;
-    std::uint8_t bytes[4] = {0, 0, 0, 255};
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-        unsigned value = 0;
-        auto [end, ec] = std::from_chars(text.data() + 1 + i, text.data() + 3 + i, value, 16);
-        if (ec != std::errc() || end != text.data() + 3 + i) return false;
-        bytes[i / 2] = static_cast<std::uint8_t>(value);
-    }
-    out = swf::Rgba{bytes[0], bytes[1], bytes[2], bytes[3]};
-    return true;
-}
-
 std::string ArgReader::peek() const {
     return done() ? std::string() : statement_.tokens[next_].text;
 }
 
-swf::Error ArgReader::error(const std::string& message) const {
+base::Error ArgReader::error(const std::string& message) const {
     return error_at(statement_.where(next_), message);
 }
 
-swf::Error ArgReader::error_at_previous(const std::string& message) const {
+base::Error ArgReader::error_at_previous(const std::string& message) const {
     return error_at(statement_.where(next_ == 0 ? 0 : next_ - 1), message);
 }
 
-swf::Result<std::string> ArgReader::word(const char* what) {
+base::Result<std::string> ArgReader::word(const char* what) {
     if (done()) return error(std::string("expected ") + what);
     return statement_.tokens[next_++].text;
 }
 
-swf::Result<double> ArgReader::number(const char* what) {
+base::Result<double> ArgReader::number(const char* what) {
     if (done()) return error(std::string("expected ") + what + " (a number)");
     double value = 0;
-    if (!parse_number(statement_.tokens[next_].text, value)) {
+    if (!formats::parse_number(statement_.tokens[next_].text, value)) {
         return error(std::string("expected ") + what + " (a number), found '" +
                      statement_.tokens[next_].text + "'");
     }
@@ -138,7 +118,7 @@ swf::Result<double> ArgReader::number(const char* what) {
     return value;
 }
 
-swf::Result<long> ArgReader::integer(const char* what, long min, long max) {
+base::Result<long> ArgReader::integer(const char* what, long min, long max) {
     if (done()) return error(std::string("expected ") + what);
     const std::string& text = statement_.tokens[next_].text;
     long value = 0;
@@ -154,10 +134,10 @@ swf::Result<long> ArgReader::integer(const char* what, long min, long max) {
     return value;
 }
 
-swf::Result<swf::Rgba> ArgReader::colour(const char* what) {
+base::Result<swf::Rgba> ArgReader::colour(const char* what) {
     if (done()) return error(std::string("expected ") + what + " (#RRGGBB or #RRGGBBAA)");
     swf::Rgba value;
-    if (!parse_colour(statement_.tokens[next_].text, value)) {
+    if (!formats::parse_colour(statement_.tokens[next_].text, value)) {
         return error(std::string("expected ") + what + " (#RRGGBB or #RRGGBBAA), found '" +
                      statement_.tokens[next_].text + "'");
     }
@@ -165,9 +145,9 @@ swf::Result<swf::Rgba> ArgReader::colour(const char* what) {
     return value;
 }
 
-swf::Status ArgReader::expect_end() {
+base::Status ArgReader::expect_end() {
     if (!done()) return error("unexpected '" + statement_.tokens[next_].text + "'");
-    return swf::Ok{};
+    return base::Ok{};
 }
 
 }  // namespace art

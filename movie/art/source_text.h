@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/swf/result.h"
+#include "platform/base/result.h"
 #include "platform/swf/types.h"
 
 namespace art {
@@ -18,10 +18,9 @@ struct Where {
     std::string file;
     int line = 0;
     int column = 0;
-    std::size_t offset = 0;  // byte offset of the place in the file
 };
 
-swf::Error error_at(const Where& where, const std::string& message);
+base::Error error_at(const Where& where, const std::string& message);
 
 struct Token {
     std::string text;  // quotes removed for quoted tokens
@@ -32,8 +31,7 @@ struct Token {
 // One non-blank, non-comment line: its first token is the keyword.
 struct Statement {
     int line = 0;
-    std::size_t offset = 0;  // byte offset of the line's first character
-    std::string text;        // the whole line, without the line break
+    std::string text;  // the whole line, without the line break
     std::vector<Token> tokens;
     std::string file;
 
@@ -43,8 +41,8 @@ struct Statement {
 };
 
 // Splits a file into statements. Lines whose first non-blank character is '#' are comments.
-swf::Result<std::vector<Statement>> split_statements(std::string_view text,
-                                                     const std::string& file);
+base::Result<std::vector<Statement>> split_statements(std::string_view text,
+                                                      const std::string& file);
 
 // Reading statement arguments with errors that name the place.
 class ArgReader {
@@ -58,14 +56,14 @@ class ArgReader {
     // The next token's text without consuming it ("" at the end).
     std::string peek() const;
 
-    swf::Result<std::string> word(const char* what);
-    swf::Result<double> number(const char* what);
-    swf::Result<long> integer(const char* what, long min, long max);
-    swf::Result<swf::Rgba> colour(const char* what);
-    swf::Status expect_end();
+    base::Result<std::string> word(const char* what);
+    base::Result<double> number(const char* what);
+    base::Result<long> integer(const char* what, long min, long max);
+    base::Result<swf::Rgba> colour(const char* what);
+    base::Status expect_end();
     // An error at the current token (or the end of the line).
-    swf::Error error(const std::string& message) const;
-    swf::Error error_at_previous(const std::string& message) const;
+    base::Error error(const std::string& message) const;
+    base::Error error_at_previous(const std::string& message) const;
 
   private:
     const Statement& statement_;
@@ -75,10 +73,5 @@ class ArgReader {
 // Largest magnitude of a number in an art file (px, ratios, matrix terms): keeps every value
 // within what twips and the fixed-point fields hold.
 constexpr double kMaxMagnitude = 1e6;
-
-// "#RRGGBB" or "#RRGGBBAA".
-bool parse_colour(std::string_view text, swf::Rgba& out);
-// A whole token as a finite decimal number.
-bool parse_number(std::string_view text, double& out);
 
 }  // namespace art

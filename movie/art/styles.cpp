@@ -3,6 +3,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
+
+#include "movie/formats/gradient_stop.h"
+#include "movie/formats/number.h"
 
 namespace art {
 
@@ -24,9 +28,9 @@ swf::Matrix affine(double a, double b, double c, double d, double tx, double ty)
     return m;
 }
 
-swf::Status parse_gradient_tail(ArgReader& args, swf::Gradient& gradient) {
+base::Status parse_gradient_tail(ArgReader& args, swf::Gradient& gradient) {
     while (!args.done() && args.peek() != "stops") {
-        std::string option = SWF_TRY(args.word("gradient option"));
+        std::string option = TRY(args.word("gradient option"));
         if (option == "pad") {
             gradient.spread = swf::SpreadMode::Pad;
         } else if (option == "reflect") {
@@ -45,25 +49,24 @@ swf::Status parse_gradient_tail(ArgReader& args, swf::Gradient& gradient) {
     int previous = -1;
     while (!args.done()) {
         std::size_t at = args.index();
-        std::string stop = SWF_TRY(args.word("stop"));
-        std::size_t colon = stop.find(':');
-        double ratio = 0;
-        swf::Rgba colour;
-        if (colon == std::string::npos || !parse_number(stop.substr(0, colon), ratio) ||
-            !parse_colour(stop.substr(colon + 1), colour)) {
+        std::string word = TRY(args.word("stop"));
+        std::optional<swf::GradientStop> stop = formats::parse_gradient_stop(word);
+        if (!stop) {
             return error_at(args.statement().where(at),
-                            "expected a gradient stop RATIO:#RRGGBB[AA], found '" + stop + "'");
+                            "expected a gradient stop RATIO:#RRGGBB[AA] with a whole RATIO "
+                            "0..255, found '" +
+                                word + "'");
         }
-        if (ratio < 0 || ratio > 255 || ratio != std::floor(ratio) || ratio < previous) {
+        if (stop->ratio < previous) {
             return error_at(args.statement().where(at),
                             "stop ratios are whole numbers 0..255 in rising order");
         }
-        previous = static_cast<int>(ratio);
-        gradient.stops.push_back(swf::GradientStop{static_cast<std::uint8_t>(ratio), colour});
+        previous = stop->ratio;
+        gradient.stops.push_back(*stop);
     }
     if (gradient.stops.empty()) return args.error("a gradient needs at least one stop");
     if (gradient.stops.size() > 15) return args.error("a gradient holds at most 15 stops");
-    return swf::Ok{};
+    return base::Ok{};
 }
 
 }  // namespace
@@ -82,47 +85,47 @@ swf::Matrix radial_gradient_matrix(double cx, double cy, double rx, double ry, d
     return affine(sx * cos_a, sx * sin_a, -sy * sin_a, sy * cos_a, cx, cy);
 }
 
-swf::Result<swf::FillStyle> parse_fill(ArgReader& args) {
+base::Result<swf::FillStyle> parse_fill(ArgReader& args) {
     swf::FillStyle fill;
-    std::string kind = SWF_TRY(args.word("fill kind (solid, linear, radial, focal, bitmap)"));
+    std::string kind = TRY(args.word("fill kind (solid, linear, radial, focal, bitmap)"));
     if (kind == "solid") {
         fill.kind = swf::FillKind::Solid;
-        fill.color = SWF_TRY(args.colour("fill colour"));
-        SWF_TRY(args.expect_end());
+        fill.color = TRY(args.colour("fill colour"));
+        TRY(args.expect_end());
     } else if (kind == "linear") {
         fill.kind = swf::FillKind::LinearGradient;
-        double x1 = SWF_TRY(args.number("x1")), y1 = SWF_TRY(args.number("y1"));
-        double x2 = SWF_TRY(args.number("x2")), y2 = SWF_TRY(args.number("y2"));
+        double x1 = TRY(args.number("x1")), y1 = TRY(args.number("y1"));
+        double x2 = TRY(args.number("x2")), y2 = TRY(args.number("y2"));
         if (x1 == x2 && y1 == y2)
             return args.error_at_previous("a linear gradient needs two points");
         fill.gradient.matrix = linear_gradient_matrix(x1, y1, x2, y2);
-        SWF_TRY(parse_gradient_tail(args, fill.gradient));
+        TRY(parse_gradient_tail(args, fill.gradient));
     } else if (kind == "radial" || kind == "focal") {
         fill.kind =
             kind == "radial" ? swf::FillKind::RadialGradient : swf::FillKind::FocalRadialGradient;
-        double cx = SWF_TRY(args.number("centre x")), cy = SWF_TRY(args.number("centre y"));
-        double rx = SWF_TRY(args.number("radius"));
+        double cx = TRY(args.number("centre x")), cy = TRY(args.number("centre y"));
+        double rx = TRY(args.number("radius"));
         double ry = rx, angle = 0, focus = 0;
         if (kind == "focal") {
-            ry = SWF_TRY(args.number("second radius"));
-            angle = SWF_TRY(args.number("angle"));
-            focus = SWF_TRY(args.number("focal point (-1..1)"));
+            ry = TRY(args.number("second radius"));
+            angle = TRY(args.number("angle"));
+            focus = TRY(args.number("focal point (-1..1)"));
             if (focus < -1 || focus > 1) return args.error_at_previous("focal point lies in -1..1");
             fill.gradient.focal_point = swf::Fixed8::from(focus);
         } else {
             double value = 0;
-            if (parse_number(args.peek(), value)) {
-                ry = SWF_TRY(args.number("second radius"));
-                if (parse_number(args.peek(), value)) angle = SWF_TRY(args.number("angle"));
+            if (formats::parse_number(args.peek(), value)) {
+                ry = TRY(args.number("second radius"));
+                if (formats::parse_number(args.peek(), value)) angle = TRY(args.number("angle"));
             }
         }
         if (rx <= 0 || ry <= 0) return args.error_at_previous("radii must be positive");
         fill.gradient.matrix = radial_gradient_matrix(cx, cy, rx, ry, angle);
-        SWF_TRY(parse_gradient_tail(args, fill.gradient));
+        TRY(parse_gradient_tail(args, fill.gradient));
     } else if (kind == "bitmap") {
-        long id = SWF_TRY(args.integer("bitmap id", 1, 65535));
+        long id = TRY(args.integer("bitmap id", 1, 65535));
         fill.bitmap_id = static_cast<swf::CharacterId>(id);
-        std::string mode = SWF_TRY(args.word("clipped or repeating"));
+        std::string mode = TRY(args.word("clipped or repeating"));
         bool clipped;
         if (mode == "clipped") {
             clipped = true;
@@ -134,13 +137,13 @@ swf::Result<swf::FillStyle> parse_fill(ArgReader& args) {
         bool smooth = true;
         double m[6] = {1, 0, 0, 1, 0, 0};
         while (!args.done()) {
-            std::string option = SWF_TRY(args.word("bitmap option"));
+            std::string option = TRY(args.word("bitmap option"));
             if (option == "smooth") {
                 smooth = true;
             } else if (option == "hard") {
                 smooth = false;
             } else if (option == "matrix") {
-                for (double& v : m) v = SWF_TRY(args.number("matrix term"));
+                for (double& v : m) v = TRY(args.number("matrix term"));
                 for (int i = 0; i < 4; ++i) {
                     // Scaled by 20 into 16.16 fixed point.
                     if (std::fabs(m[i]) > 1000) {
@@ -166,13 +169,13 @@ swf::Result<swf::FillStyle> parse_fill(ArgReader& args) {
     return fill;
 }
 
-swf::Result<swf::LineStyle> parse_line(ArgReader& args) {
+base::Result<swf::LineStyle> parse_line(ArgReader& args) {
     swf::LineStyle line;
-    double width = SWF_TRY(args.number("line width in px"));
+    double width = TRY(args.number("line width in px"));
     if (width < 0 || width > 255) return args.error_at_previous("line width must lie in 0..255 px");
     line.width = static_cast<std::uint16_t>(swf::twips_from_px(width));
-    line.color = SWF_TRY(args.colour("line colour"));
-    auto cap = [&](const std::string& name, swf::CapStyle& out) -> swf::Status {
+    line.color = TRY(args.colour("line colour"));
+    auto cap = [&](const std::string& name, swf::CapStyle& out) -> base::Status {
         if (name == "round") {
             out = swf::CapStyle::Round;
         } else if (name == "none") {
@@ -182,7 +185,7 @@ swf::Result<swf::LineStyle> parse_line(ArgReader& args) {
         } else {
             return args.error_at_previous("unknown cap '" + name + "' (round, none, square)");
         }
-        return swf::Ok{};
+        return base::Ok{};
     };
     while (!args.done()) {
         auto option_word = args.word("line option");
@@ -191,7 +194,7 @@ swf::Result<swf::LineStyle> parse_line(ArgReader& args) {
         if (option == "caps") {
             auto cap_word = args.word("cap style");
             if (!cap_word) return cap_word.error();
-            SWF_TRY(cap(cap_word.value(), line.start_cap));
+            TRY(cap(cap_word.value(), line.start_cap));
             line.end_cap = line.start_cap;
         } else if (option == "join") {
             auto join_word = args.word("join style");
@@ -208,7 +211,7 @@ swf::Result<swf::LineStyle> parse_line(ArgReader& args) {
                 return args.error_at_previous("unknown join '" + name + "' (round, bevel, miter)");
             }
         } else if (option == "miter") {
-            double limit = SWF_TRY(args.number("miter limit"));
+            double limit = TRY(args.number("miter limit"));
             if (line.join != swf::JoinStyle::Miter) {
                 return args.error_at_previous("a miter limit needs 'join miter' first");
             }

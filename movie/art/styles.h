@@ -20,8 +20,8 @@
 
 namespace art {
 
-swf::Result<swf::FillStyle> parse_fill(ArgReader& args);
-swf::Result<swf::LineStyle> parse_line(ArgReader& args);
+base::Result<swf::FillStyle> parse_fill(ArgReader& args);
+base::Result<swf::LineStyle> parse_line(ArgReader& args);
 
 // Gradient matrices from the geometric forms above (px in, twips out).
 swf::Matrix linear_gradient_matrix(double x1, double y1, double x2, double y2);

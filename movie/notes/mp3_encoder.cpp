@@ -21,8 +21,8 @@ struct LameCloser {
 };
 using Lame = std::unique_ptr<lame_global_flags, LameCloser>;
 
-swf::Error error(std::string message) {
-    return swf::Error{"MP3 encoding: " + message, 0, ""};
+base::Error error(std::string message) {
+    return base::Error{"MP3 encoding: " + message};
 }
 
 std::int16_t to_pcm(float x) {
@@ -30,7 +30,7 @@ std::int16_t to_pcm(float x) {
     return static_cast<std::int16_t>(std::clamp(scaled, -32768.0, 32767.0));
 }
 
-swf::Status configure(lame_global_flags* lame) {
+base::Status configure(lame_global_flags* lame) {
     int failures = 0;
     failures += lame_set_in_samplerate(lame, kSampleRate) != 0;
     failures += lame_set_out_samplerate(lame, kSampleRate) != 0;
@@ -48,10 +48,10 @@ swf::Status configure(lame_global_flags* lame) {
     failures += lame_set_lowpassfreq(lame, static_cast<int>(kBandLimitHz)) != 0;
     if (failures != 0) return error("encoder rejected a setting");
     if (lame_init_params(lame) < 0) return error("encoder rejected the settings");
-    return swf::Ok{};
+    return base::Ok{};
 }
 
-swf::Status check_frames(const std::vector<std::uint8_t>& stream) {
+base::Status check_frames(const std::vector<std::uint8_t>& stream) {
     if (stream.size() != kFrameCount * kFrameBytes) {
         return error("stream of " + std::to_string(stream.size()) + " bytes, expected " +
                      std::to_string(kFrameCount) + " frames of " + std::to_string(kFrameBytes));
@@ -61,19 +61,19 @@ swf::Status check_frames(const std::vector<std::uint8_t>& stream) {
             return error("unexpected frame header at byte " + std::to_string(offset));
         }
     }
-    return swf::Ok{};
+    return base::Ok{};
 }
 
 }  // namespace
 
-swf::Result<std::vector<std::uint8_t>> encode_note_mp3(std::span<const float> note) {
+base::Result<std::vector<std::uint8_t>> encode_note_mp3(std::span<const float> note) {
     if (note.size() != kNoteSamples) {
         return error("a note has " + std::to_string(kNoteSamples) + " samples, not " +
                      std::to_string(note.size()));
     }
     Lame lame(lame_init());
     if (!lame) return error("cannot start the encoder");
-    SWF_TRY(configure(lame.get()));
+    TRY(configure(lame.get()));
 
     std::vector<std::int16_t> pcm(kLeadPadding + kNoteSamples + kTailPadding, 0);
     std::transform(note.begin(), note.end(), pcm.begin() + kLeadPadding, to_pcm);
@@ -88,7 +88,7 @@ swf::Result<std::vector<std::uint8_t>> encode_note_mp3(std::span<const float> no
                                     static_cast<int>(stream.size()) - written);
     if (flushed < 0) return error("encoder failed to flush (" + std::to_string(flushed) + ")");
     stream.resize(static_cast<std::size_t>(written + flushed));
-    SWF_TRY(check_frames(stream));
+    TRY(check_frames(stream));
     return stream;
 }
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/swf/result.h"
+#include "platform/base/result.h"
 
 namespace notes {
 
@@ -13,6 +13,6 @@ namespace notes {
 // samples before and kTailPadding after, 16 kbit/s mono, band-limited to kBandLimitHz, no Info
 // frame. Fails unless the encoder gives exactly kFrameCount frames of kFrameBytes bytes, each
 // starting with kFrameHeader. The same samples always give the same bytes.
-swf::Result<std::vector<std::uint8_t>> encode_note_mp3(std::span<const float> note);
+base::Result<std::vector<std::uint8_t>> encode_note_mp3(std::span<const float> note);
 
 }  // namespace notes

@@ -2,29 +2,33 @@
 #include "movie/notes/note_set.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
-#include "movie/notes/table_file.h"
+#include "movie/formats/table.h"
 
 namespace notes {
 
 namespace {
 
 constexpr int kKeyCount = 26;
+// Whole-number columns whose range the note rules check themselves.
+constexpr long kIntMin = std::numeric_limits<int>::min();
+constexpr long kIntMax = std::numeric_limits<int>::max();
 
-swf::Error error(std::string message) {
-    return swf::Error{std::move(message), 0, ""};
+base::Error error(std::string message) {
+    return base::Error{std::move(message)};
 }
 
-swf::Result<char> key_letter(const TableFile& table, std::size_t row) {
-    std::string text = SWF_TRY(table.text(row, "letter"));
+base::Result<char> key_letter(const formats::TableRow& row) {
+    std::string text = TRY(row.text("letter"));
     if (text.size() != 1 || text[0] < 'a' || text[0] > 'z') {
         return error("'" + text + "' is not a key letter a to z");
     }
     return text[0];
 }
 
-swf::Result<Band> band_named(const std::string& name) {
+base::Result<Band> band_named(const std::string& name) {
     if (name == "low") return Band::Low;
     if (name == "middle") return Band::Middle;
     if (name == "high") return Band::High;
@@ -32,25 +36,24 @@ swf::Result<Band> band_named(const std::string& name) {
     return error("'" + name + "' is not an octave band");
 }
 
-swf::Result<swf::CharacterId> character_id(const TableFile& table, std::size_t row,
-                                           std::string_view column) {
-    int id = SWF_TRY(table.integer(row, column));
+base::Result<swf::CharacterId> character_id(const formats::TableRow& row, std::string_view column) {
+    int id = TRY(row.integer(column, kIntMin, kIntMax));
     if (id < 1 || id > 65535) return error(std::string(column) + " out of range");
     return static_cast<swf::CharacterId>(id);
 }
 
-swf::Status read_notes(const TableFile& table, std::vector<std::optional<Note>>& notes) {
-    for (std::size_t row = 0; row < table.row_count(); ++row) {
+base::Status read_notes(const formats::Table& table, std::vector<std::optional<Note>>& notes) {
+    for (const formats::TableRow& row : table.rows()) {
         Note note;
-        note.letter = SWF_TRY(key_letter(table, row));
-        note.band = SWF_TRY(band_named(SWF_TRY(table.text(row, "band"))));
-        note.degree = SWF_TRY(table.integer(row, "degree"));
-        note.frequency = SWF_TRY(table.number(row, "frequency"));
-        note.nearest = SWF_TRY(table.text(row, "nearest"));
-        note.midi = SWF_TRY(table.integer(row, "midi"));
-        note.cents = SWF_TRY(table.integer(row, "cents"));
-        note.sound_id = SWF_TRY(character_id(table, row, "sound_id"));
-        note.clip_id = SWF_TRY(character_id(table, row, "clip_id"));
+        note.letter = TRY(key_letter(row));
+        note.band = TRY(band_named(TRY(row.text("band"))));
+        note.degree = TRY(row.integer("degree", kIntMin, kIntMax));
+        note.frequency = TRY(row.number("frequency"));
+        note.nearest = TRY(row.text("nearest"));
+        note.midi = TRY(row.integer("midi", kIntMin, kIntMax));
+        note.cents = TRY(row.integer("cents", kIntMin, kIntMax));
+        note.sound_id = TRY(character_id(row, "sound_id"));
+        note.clip_id = TRY(character_id(row, "clip_id"));
         std::string key = std::string("key ") + note.letter;
         if (note.degree < 1 || note.degree > 7) return error(key + ": degree out of 1..7");
         if (note.frequency < 20 || note.frequency > 4000)
@@ -60,32 +63,32 @@ swf::Status read_notes(const TableFile& table, std::vector<std::optional<Note>>&
         if (slot) return error(key + " appears twice in the note table");
         slot = std::move(note);
     }
-    return swf::Ok{};
+    return base::Ok{};
 }
 
-swf::Status read_voices(const TableFile& table, std::vector<std::optional<Note>>& notes) {
+base::Status read_voices(const formats::Table& table, std::vector<std::optional<Note>>& notes) {
     std::vector<bool> seen(kKeyCount, false);
-    for (std::size_t row = 0; row < table.row_count(); ++row) {
-        char letter = SWF_TRY(key_letter(table, row));
+    for (const formats::TableRow& row : table.rows()) {
+        char letter = TRY(key_letter(row));
         std::string key = std::string("key ") + letter;
         auto& slot = notes[static_cast<std::size_t>(letter - 'a')];
         if (!slot) return error(key + " has a voice but no row in the note table");
         if (seen[static_cast<std::size_t>(letter - 'a')]) return error(key + " has two voices");
         seen[static_cast<std::size_t>(letter - 'a')] = true;
         Voice& v = slot->voice;
-        v.inharmonicity = SWF_TRY(table.number(row, "inharmonicity"));
-        v.peak_dbfs = SWF_TRY(table.number(row, "peak_dbfs"));
-        v.partial_db[0] = SWF_TRY(table.number(row, "partial2_db"));
-        v.partial_db[1] = SWF_TRY(table.number(row, "partial3_db"));
-        v.partial_db[2] = SWF_TRY(table.number(row, "partial4_db"));
-        v.partial_decay = SWF_TRY(table.number(row, "partial_decay"));
-        v.prompt_share = SWF_TRY(table.number(row, "prompt_share"));
-        v.prompt_decay_s = SWF_TRY(table.number(row, "prompt_decay_s"));
-        v.prompt_rise_ms = SWF_TRY(table.number(row, "prompt_rise_ms"));
-        v.string1_decay_s = SWF_TRY(table.number(row, "string1_decay_s"));
-        v.string2_level_db = SWF_TRY(table.number(row, "string2_level_db"));
-        v.string2_decay_s = SWF_TRY(table.number(row, "string2_decay_s"));
-        std::string strings = SWF_TRY(table.text(row, "strings"));
+        v.inharmonicity = TRY(row.number("inharmonicity"));
+        v.peak_dbfs = TRY(row.number("peak_dbfs"));
+        v.partial_db[0] = TRY(row.number("partial2_db"));
+        v.partial_db[1] = TRY(row.number("partial3_db"));
+        v.partial_db[2] = TRY(row.number("partial4_db"));
+        v.partial_decay = TRY(row.number("partial_decay"));
+        v.prompt_share = TRY(row.number("prompt_share"));
+        v.prompt_decay_s = TRY(row.number("prompt_decay_s"));
+        v.prompt_rise_ms = TRY(row.number("prompt_rise_ms"));
+        v.string1_decay_s = TRY(row.number("string1_decay_s"));
+        v.string2_level_db = TRY(row.number("string2_level_db"));
+        v.string2_decay_s = TRY(row.number("string2_decay_s"));
+        std::string strings = TRY(row.text("strings"));
         if (strings == "unison") {
             v.strings = Strings::Unison;
         } else if (strings == "beating") {
@@ -93,10 +96,10 @@ swf::Status read_voices(const TableFile& table, std::vector<std::optional<Note>>
         } else {
             return error(key + ": strings must be unison or beating, not '" + strings + "'");
         }
-        v.dip_margin_rad = SWF_TRY(table.number(row, "dip_margin_rad"));
-        v.attack_ms = SWF_TRY(table.number(row, "attack_ms"));
-        v.onset_s = SWF_TRY(table.number(row, "onset_s"));
-        v.fade_db = SWF_TRY(table.number(row, "fade_db"));
+        v.dip_margin_rad = TRY(row.number("dip_margin_rad"));
+        v.attack_ms = TRY(row.number("attack_ms"));
+        v.onset_s = TRY(row.number("onset_s"));
+        v.fade_db = TRY(row.number("fade_db"));
         if (v.peak_dbfs > 0) return error(key + ": peak above full scale");
         if (v.inharmonicity < 0 || v.inharmonicity > 0.01)
             return error(key + ": inharmonicity out of range");
@@ -125,17 +128,17 @@ swf::Status read_voices(const TableFile& table, std::vector<std::optional<Note>>
             return error(std::string("key ") + static_cast<char>('a' + i) + " has no voice");
         }
     }
-    return swf::Ok{};
+    return base::Ok{};
 }
 
 }  // namespace
 
-swf::Result<std::vector<Note>> load_note_set(const std::filesystem::path& notes_dir) {
-    TableFile note_table = SWF_TRY(TableFile::load(notes_dir / "note_table.tsv"));
-    TableFile voice_table = SWF_TRY(TableFile::load(notes_dir / "voices.tsv"));
+base::Result<std::vector<Note>> load_note_set(const std::filesystem::path& notes_dir) {
+    formats::Table note_table = TRY(formats::Table::load(notes_dir / "note_table.tsv"));
+    formats::Table voice_table = TRY(formats::Table::load(notes_dir / "voices.tsv"));
     std::vector<std::optional<Note>> slots(kKeyCount);
-    SWF_TRY(read_notes(note_table, slots));
-    SWF_TRY(read_voices(voice_table, slots));
+    TRY(read_notes(note_table, slots));
+    TRY(read_voices(voice_table, slots));
     std::vector<Note> notes;
     for (int i = 0; i < kKeyCount; ++i) {
         auto& slot = slots[static_cast<std::size_t>(i)];

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/swf/result.h"
+#include "platform/base/result.h"
 #include "platform/swf/types.h"
 
 namespace notes {
@@ -59,6 +59,6 @@ struct Note {
 // Reads note_table.tsv and voices.tsv of `notes_dir`: 26 notes, a to z. Fails with a message
 // naming file, line and column on a missing file, a bad field, a missing or repeated key, a
 // clip id that is not sound id + 1, or a pitch that does not rise from key to key.
-swf::Result<std::vector<Note>> load_note_set(const std::filesystem::path& notes_dir);
+base::Result<std::vector<Note>> load_note_set(const std::filesystem::path& notes_dir);
 
 }  // namespace notes

@@ -7,11 +7,11 @@
 
 namespace notes {
 
-swf::Result<swf::DefineSound> build_note_sound(const Note& note) {
+base::Result<swf::DefineSound> build_note_sound(const Note& note) {
     std::vector<float> samples = synthesize_note(note);
     auto encoded = encode_note_mp3(samples);
     if (!encoded) {
-        swf::Error error = encoded.error();
+        base::Error error = encoded.error();
         error.message = std::string("key ") + note.letter + ": " + error.message;
         return error;
     }
@@ -26,11 +26,11 @@ swf::Result<swf::DefineSound> build_note_sound(const Note& note) {
     return sound;
 }
 
-swf::Result<std::vector<swf::DefineSound>> build_note_sounds(
+base::Result<std::vector<swf::DefineSound>> build_note_sounds(
     const std::filesystem::path& notes_dir) {
-    std::vector<Note> notes = SWF_TRY(load_note_set(notes_dir));
+    std::vector<Note> notes = TRY(load_note_set(notes_dir));
     std::vector<swf::DefineSound> sounds;
-    for (const Note& note : notes) sounds.push_back(SWF_TRY(build_note_sound(note)));
+    for (const Note& note : notes) sounds.push_back(TRY(build_note_sound(note)));
     return sounds;
 }
 

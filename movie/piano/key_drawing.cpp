@@ -86,21 +86,20 @@ KeyFaces key_faces(const Key& key, Look look, const KeyStyle& style) {
     return faces;
 }
 
-swf::Result<swf::DefineShape> key_drawing(const Key& key, Look look, const Keyboard& keyboard) {
+base::Result<swf::DefineShape> key_drawing(const Key& key, Look look, const Keyboard& keyboard) {
     const KeyLook& key_look = key.look(look);
     const Levels& y = keyboard.style.levels(look);
     KeyFaces faces = key_faces(key, look, keyboard.style);
 
-    auto palette = [&](const std::string& name) -> swf::Result<std::vector<swf::GradientStop>> {
+    auto palette = [&](const std::string& name) -> base::Result<std::vector<swf::GradientStop>> {
         auto found = keyboard.palettes.find(name);
         if (found == keyboard.palettes.end()) {
-            return swf::Error{
-                "key " + std::string(1, key.letter) + ": no palette '" + name + "'", 0, {}};
+            return base::Error{"key " + std::string(1, key.letter) + ": no palette '" + name + "'"};
         }
         return found->second;
     };
-    std::vector<swf::GradientStop> top_stops = SWF_TRY(palette(key_look.top_palette));
-    std::vector<swf::GradientStop> front_stops = SWF_TRY(palette(key_look.front_palette));
+    std::vector<swf::GradientStop> top_stops = TRY(palette(key_look.top_palette));
+    std::vector<swf::GradientStop> front_stops = TRY(palette(key_look.front_palette));
 
     swf::DefineShape shape;
     shape.version = 4;

@@ -17,6 +17,6 @@ struct KeyFaces {
 KeyFaces key_faces(const Key& key, Look look, const KeyStyle& style);
 
 // The complete DefineShape4 of a look: one outline style, one linear gradient fill per face.
-swf::Result<swf::DefineShape> key_drawing(const Key& key, Look look, const Keyboard& keyboard);
+base::Result<swf::DefineShape> key_drawing(const Key& key, Look look, const Keyboard& keyboard);
 
 }  // namespace piano

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/swf/result.h"
+#include "platform/base/result.h"
 #include "platform/swf/shape.h"
 #include "platform/swf/types.h"
 
@@ -72,6 +72,6 @@ struct Keyboard {
 
 // Reads keys.tsv, corners.tsv, key_colours.tsv, palettes.tsv and key_style.tsv from `dir`
 // (assets/keyboard) and checks that they agree with each other.
-swf::Result<Keyboard> load_keyboard(const std::filesystem::path& dir);
+base::Result<Keyboard> load_keyboard(const std::filesystem::path& dir);
 
 }  // namespace piano

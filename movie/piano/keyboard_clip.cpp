@@ -25,7 +25,7 @@ TimelineStep look_step(int frame, StepAction action, const KeyLook& look) {
 
 }  // namespace
 
-swf::Result<swf::DefineSprite> key_clip(const Key& key) {
+base::Result<swf::DefineSprite> key_clip(const Key& key) {
     TimelineContent content;
     content.layout.frame_count = kKeyClipFrames;
     content.layout.steps = {look_step(1, StepAction::Place, key.up),
@@ -36,17 +36,17 @@ swf::Result<swf::DefineSprite> key_clip(const Key& key) {
     swf::DefineSprite sprite;
     sprite.id = key.clip;
     sprite.frame_count = kKeyClipFrames;
-    sprite.tags = SWF_TRY(timeline_tags(content));
+    sprite.tags = TRY(timeline_tags(content));
     return sprite;
 }
 
-swf::Result<swf::DefineSprite> keyboard_clip(swf::CharacterId id, const TimelineLayout& body,
-                                             const Keyboard& keyboard) {
+base::Result<swf::DefineSprite> keyboard_clip(swf::CharacterId id, const TimelineLayout& body,
+                                              const Keyboard& keyboard) {
     TimelineContent content;
     content.layout = body;
     for (const TimelineStep& step : body.steps) {
         if (step.frame != 1 || step.action != StepAction::Place) {
-            return swf::Error{"the keyboard clip only places characters in its one frame", 0, {}};
+            return base::Error{"the keyboard clip only places characters in its one frame"};
         }
     }
     for (const Key& key : keyboard.keys) {
@@ -63,25 +63,23 @@ swf::Result<swf::DefineSprite> keyboard_clip(swf::CharacterId id, const Timeline
         [](const TimelineStep& a, const TimelineStep& b) { return a.depth < b.depth; });
     for (std::size_t i = 1; i < content.layout.steps.size(); ++i) {
         if (content.layout.steps[i].depth == content.layout.steps[i - 1].depth) {
-            return swf::Error{"the keyboard clip places two characters at depth " +
-                                  std::to_string(content.layout.steps[i].depth),
-                              0,
-                              {}};
+            return base::Error{"the keyboard clip places two characters at depth " +
+                               std::to_string(content.layout.steps[i].depth)};
         }
     }
     swf::DefineSprite sprite;
     sprite.id = id;
     sprite.frame_count = static_cast<std::uint16_t>(content.layout.frame_count);
-    sprite.tags = SWF_TRY(timeline_tags(content));
+    sprite.tags = TRY(timeline_tags(content));
     return sprite;
 }
 
-swf::Result<std::vector<swf::Tag>> key_characters(const Keyboard& keyboard) {
+base::Result<std::vector<swf::Tag>> key_characters(const Keyboard& keyboard) {
     std::vector<swf::Tag> tags;
     for (const Key& key : keyboard.keys) {
-        tags.emplace_back(SWF_TRY(key_drawing(key, Look::Up, keyboard)));
-        tags.emplace_back(SWF_TRY(key_drawing(key, Look::Down, keyboard)));
-        tags.emplace_back(SWF_TRY(key_clip(key)));
+        tags.emplace_back(TRY(key_drawing(key, Look::Up, keyboard)));
+        tags.emplace_back(TRY(key_drawing(key, Look::Down, keyboard)));
+        tags.emplace_back(TRY(key_clip(key)));
     }
     return tags;
 }

@@ -10,14 +10,14 @@
 namespace piano {
 
 // The four-frame key clip: up look, unchanged, down look with the note's start, up look again.
-swf::Result<swf::DefineSprite> key_clip(const Key& key);
+base::Result<swf::DefineSprite> key_clip(const Key& key);
 
 // The one-frame keyboard clip: the body steps of `body` and the key clips at their depths, all
 // placed bottom to top.
-swf::Result<swf::DefineSprite> keyboard_clip(swf::CharacterId id, const TimelineLayout& body,
-                                             const Keyboard& keyboard);
+base::Result<swf::DefineSprite> keyboard_clip(swf::CharacterId id, const TimelineLayout& body,
+                                              const Keyboard& keyboard);
 
 // Every defining tag the keys bring: per key its up drawing, down drawing and clip.
-swf::Result<std::vector<swf::Tag>> key_characters(const Keyboard& keyboard);
+base::Result<std::vector<swf::Tag>> key_characters(const Keyboard& keyboard);
 
 }  // namespace piano

@@ -18,7 +18,7 @@ constexpr swf::CharacterId kLoadingLabelId = 21;
 
 // Reads loading_screen.tsv from `dir` (assets/movie) and builds the hotspot button, the device
 // font and the percent field, and the three clips from `layouts`.
-swf::Result<std::vector<swf::Tag>> loading_screen_characters(const std::filesystem::path& dir,
-                                                             const TimelineLayouts& layouts);
+base::Result<std::vector<swf::Tag>> loading_screen_characters(const std::filesystem::path& dir,
+                                                              const TimelineLayouts& layouts);
 
 }  // namespace piano

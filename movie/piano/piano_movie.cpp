@@ -5,11 +5,11 @@
 #include <map>
 #include <set>
 
+#include "movie/formats/table.h"
 #include "movie/piano/key_table.h"
 #include "movie/piano/keyboard_clip.h"
 #include "movie/piano/loading_screen.h"
 #include "movie/piano/scripts.h"
-#include "movie/piano/table_file.h"
 #include "movie/piano/timeline.h"
 
 namespace piano {
@@ -48,32 +48,30 @@ class Definitions {
   public:
     explicit Definitions(const MovieSources& sources) : sources_(sources) {}
 
-    swf::Status add(swf::Tag tag) {
+    base::Status add(swf::Tag tag) {
         auto id = defined_id(tag);
         if (!id)
-            return swf::Error{
-                "not a defining tag: " + std::string(swf::tag_name(static_cast<int>(tag.code()))),
-                0,
-                {}};
+            return base::Error{"not a defining tag: " +
+                               std::string(swf::tag_name(static_cast<int>(tag.code())))};
         if (!own_.emplace(*id, std::move(tag)).second) {
-            return swf::Error{"character " + std::to_string(*id) + " is built twice", 0, {}};
+            return base::Error{"character " + std::to_string(*id) + " is built twice"};
         }
-        return swf::Ok{};
+        return base::Ok{};
     }
 
     // Appends to `out` the definition of `id` after those of the characters it uses, unless it
     // is defined already.
-    swf::Status define(swf::CharacterId id, std::vector<swf::Tag>& out) {
-        if (defined_.count(id)) return swf::Ok{};
+    base::Status define(swf::CharacterId id, std::vector<swf::Tag>& out) {
+        if (defined_.count(id)) return base::Ok{};
         if (!in_progress_.insert(id).second) {
-            return swf::Error{"character " + std::to_string(id) + " uses itself", 0, {}};
+            return base::Error{"character " + std::to_string(id) + " uses itself"};
         }
-        swf::Tag tag = SWF_TRY(fetch(id));
-        for (swf::CharacterId used : used_ids(tag)) SWF_TRY(define(used, out));
+        swf::Tag tag = TRY(fetch(id));
+        for (swf::CharacterId used : used_ids(tag)) TRY(define(used, out));
         in_progress_.erase(id);
         defined_.insert(id);
         out.push_back(std::move(tag));
-        return swf::Ok{};
+        return base::Ok{};
     }
 
     // Characters built here that nothing uses.
@@ -86,15 +84,15 @@ class Definitions {
     }
 
   private:
-    swf::Result<swf::Tag> fetch(swf::CharacterId id) {
+    base::Result<swf::Tag> fetch(swf::CharacterId id) {
         if (auto found = own_.find(id); found != own_.end()) return found->second;
         if (!sources_.drawing) {
-            return swf::Error{"no drawing source for character " + std::to_string(id), 0, {}};
+            return base::Error{"no drawing source for character " + std::to_string(id)};
         }
-        swf::Tag drawn = SWF_TRY(sources_.drawing(id));
+        swf::Tag drawn = TRY(sources_.drawing(id));
         if (defined_id(drawn) != id) {
-            return swf::Error{
-                "the drawing for character " + std::to_string(id) + " defines another id", 0, {}};
+            return base::Error{"the drawing for character " + std::to_string(id) +
+                               " defines another id"};
         }
         return drawn;
     }
@@ -105,18 +103,18 @@ class Definitions {
     std::set<swf::CharacterId> in_progress_;
 };
 
-swf::Result<swf::Header> movie_header(const std::filesystem::path& dir, swf::Rgba& background) {
-    Settings settings = SWF_TRY(Settings::load(dir / "movie.tsv"));
+base::Result<swf::Header> movie_header(const std::filesystem::path& dir, swf::Rgba& background) {
+    formats::Settings settings = TRY(formats::Settings::load(dir / "movie.tsv"));
     swf::Header header;
     header.compression = swf::Compression::Zlib;
-    header.version = static_cast<std::uint8_t>(
-        SWF_TRY(SWF_TRY(settings.row("version"))->integer("value", 1, 255)));
-    double width = SWF_TRY(SWF_TRY(settings.row("stage_width"))->number("value"));
-    double height = SWF_TRY(SWF_TRY(settings.row("stage_height"))->number("value"));
+    header.version =
+        static_cast<std::uint8_t>(TRY(TRY(settings.row("version"))->integer("value", 1, 255)));
+    double width = TRY(TRY(settings.row("stage_width"))->number("value"));
+    double height = TRY(TRY(settings.row("stage_height"))->number("value"));
     header.frame_size = {0, swf::twips_from_px(width), 0, swf::twips_from_px(height)};
-    double rate = SWF_TRY(SWF_TRY(settings.row("frame_rate"))->number("value"));
+    double rate = TRY(TRY(settings.row("frame_rate"))->number("value"));
     header.frame_rate = static_cast<std::uint16_t>(swf::Fixed8::from(rate).raw);
-    background = SWF_TRY(SWF_TRY(settings.row("background"))->colour("value"));
+    background = TRY(TRY(settings.row("background"))->colour("value"));
     return header;
 }
 
@@ -171,44 +169,42 @@ std::vector<swf::CharacterId> used_ids(const swf::Tag& tag) {
     return ids;
 }
 
-swf::Result<swf::Movie> build_piano_movie(const MovieSources& sources) {
+base::Result<swf::Movie> build_piano_movie(const MovieSources& sources) {
     const std::filesystem::path movie_dir = sources.assets_dir / "movie";
     Definitions definitions(sources);
 
-    Keyboard keyboard = SWF_TRY(load_keyboard(sources.assets_dir / "keyboard"));
-    TimelineLayouts layouts = SWF_TRY(load_timelines(movie_dir / "timelines.tsv"));
+    Keyboard keyboard = TRY(load_keyboard(sources.assets_dir / "keyboard"));
+    TimelineLayouts layouts = TRY(load_timelines(movie_dir / "timelines.tsv"));
 
-    for (swf::Tag& tag : SWF_TRY(loading_screen_characters(movie_dir, layouts))) {
-        SWF_TRY(definitions.add(std::move(tag)));
+    for (swf::Tag& tag : TRY(loading_screen_characters(movie_dir, layouts))) {
+        TRY(definitions.add(std::move(tag)));
     }
-    for (swf::Tag& tag : SWF_TRY(key_characters(keyboard))) {
-        SWF_TRY(definitions.add(std::move(tag)));
+    for (swf::Tag& tag : TRY(key_characters(keyboard))) {
+        TRY(definitions.add(std::move(tag)));
     }
     auto body = layouts.find(kKeyboardClipId);
     if (body == layouts.end()) {
-        return swf::Error{"timelines.tsv has no layout for the keyboard clip", 0, {}};
+        return base::Error{"timelines.tsv has no layout for the keyboard clip"};
     }
-    SWF_TRY(
-        definitions.add(swf::Tag(SWF_TRY(keyboard_clip(kKeyboardClipId, body->second, keyboard)))));
+    TRY(definitions.add(swf::Tag(TRY(keyboard_clip(kKeyboardClipId, body->second, keyboard)))));
     if (sources.note_sounds) {
-        for (swf::DefineSound& sound : SWF_TRY(sources.note_sounds())) {
-            SWF_TRY(definitions.add(swf::Tag(std::move(sound), /*long_form=*/true)));
+        for (swf::DefineSound& sound : TRY(sources.note_sounds())) {
+            TRY(definitions.add(swf::Tag(std::move(sound), /*long_form=*/true)));
         }
     }
 
     auto root = layouts.find(kRootTimeline);
-    if (root == layouts.end()) return swf::Error{"timelines.tsv has no root timeline", 0, {}};
+    if (root == layouts.end()) return base::Error{"timelines.tsv has no root timeline"};
     TimelineContent content;
     content.layout = root->second;
-    content.scripts[1] = swf::DoAction{SWF_TRY(loading_frame_script())};
-    content.scripts[2] = swf::DoAction{SWF_TRY(loading_loop_script())};
-    content.scripts[content.layout.frame_count] =
-        swf::DoAction{SWF_TRY(main_script(keyboard.keys))};
-    std::vector<swf::Tag> timeline = SWF_TRY(timeline_tags(content));
+    content.scripts[1] = swf::DoAction{TRY(loading_frame_script())};
+    content.scripts[2] = swf::DoAction{TRY(loading_loop_script())};
+    content.scripts[content.layout.frame_count] = swf::DoAction{TRY(main_script(keyboard.keys))};
+    std::vector<swf::Tag> timeline = TRY(timeline_tags(content));
 
     swf::Rgba background;
     swf::Movie movie;
-    movie.header = SWF_TRY(movie_header(movie_dir, background));
+    movie.header = TRY(movie_header(movie_dir, background));
     movie.header.frame_count = static_cast<std::uint16_t>(content.layout.frame_count);
     movie.tags.emplace_back(swf::FileAttributes{0});
     movie.tags.emplace_back(swf::SetBackgroundColor{background});
@@ -217,12 +213,12 @@ swf::Result<swf::Movie> build_piano_movie(const MovieSources& sources) {
         if (const auto* place = tag.get<swf::PlaceObject>(); place && place->character) {
             used.push_back(*place->character);
         }
-        for (swf::CharacterId id : used) SWF_TRY(definitions.define(id, movie.tags));
+        for (swf::CharacterId id : used) TRY(definitions.define(id, movie.tags));
         movie.tags.push_back(std::move(tag));
     }
     if (auto unused = definitions.unused(); !unused.empty()) {
-        return swf::Error{
-            "character " + std::to_string(unused.front()) + " is built but never used", 0, {}};
+        return base::Error{"character " + std::to_string(unused.front()) +
+                           " is built but never used"};
     }
     return movie;
 }

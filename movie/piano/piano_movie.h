@@ -8,21 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/result.h"
 #include "platform/swf/movie.h"
-#include "platform/swf/result.h"
 
 namespace piano {
 
 struct MovieSources {
     std::filesystem::path assets_dir;
     // The defining tag of a drawing, bitmap, glyph font or static text by id.
-    std::function<swf::Result<swf::Tag>(swf::CharacterId)> drawing;
+    std::function<base::Result<swf::Tag>(swf::CharacterId)> drawing;
     // The 26 note sounds.
-    std::function<swf::Result<std::vector<swf::DefineSound>>()> note_sounds;
+    std::function<base::Result<std::vector<swf::DefineSound>>()> note_sounds;
 };
 
 // Builds the movie. Every character the movie uses must come from the data or the sources.
-swf::Result<swf::Movie> build_piano_movie(const MovieSources& sources);
+base::Result<swf::Movie> build_piano_movie(const MovieSources& sources);
 
 // The character id a defining tag defines, if it is one.
 std::optional<swf::CharacterId> defined_id(const swf::Tag& tag);

@@ -69,7 +69,7 @@ void emit_send_this(Assembler& a, int frame) {
 
 }  // namespace
 
-swf::Result<ActionBytes> loading_frame_script() {
+base::Result<ActionBytes> loading_frame_script() {
     Assembler a;
     a.push({kBytesLoaded, 0, "_root"}).get_variable().push("getBytesLoaded").call_method();
     a.set_variable();
@@ -84,7 +84,7 @@ swf::Result<ActionBytes> loading_frame_script() {
     return a.finish();
 }
 
-swf::Result<ActionBytes> loading_loop_script() {
+base::Result<ActionBytes> loading_loop_script() {
     Assembler a;
     auto complete = a.new_label();
     auto done = a.new_label();
@@ -98,13 +98,13 @@ swf::Result<ActionBytes> loading_loop_script() {
     return a.finish();
 }
 
-swf::Result<ActionBytes> stop_script() {
+base::Result<ActionBytes> stop_script() {
     Assembler a;
     a.stop();
     return a.finish();
 }
 
-swf::Result<ActionBytes> main_script(const std::vector<Key>& keys) {
+base::Result<ActionBytes> main_script(const std::vector<Key>& keys) {
     Assembler a;
     a.stop();
     // Every key clip rests on its idle frame before the next frame advance could play it.
@@ -143,7 +143,7 @@ swf::Result<ActionBytes> main_script(const std::vector<Key>& keys) {
     return a.finish();
 }
 
-swf::Result<ActionBytes> open_page_script(const std::string& url, const std::string& target) {
+base::Result<ActionBytes> open_page_script(const std::string& url, const std::string& target) {
     Assembler a;
     a.push({url, target}).get_url2();
     return a.finish();

@@ -7,21 +7,21 @@
 #include <vector>
 
 #include "movie/piano/key_table.h"
-#include "platform/swf/result.h"
+#include "platform/base/result.h"
 
 namespace piano {
 
 using ActionBytes = std::vector<std::uint8_t>;
 
 // Root frame 1: reads the byte counts, shows the percentage in `text1` and on `load1`.
-swf::Result<ActionBytes> loading_frame_script();
+base::Result<ActionBytes> loading_frame_script();
 // Root frame 2: back to frame 1 while bytes are missing, else on to frame 3.
-swf::Result<ActionBytes> loading_loop_script();
+base::Result<ActionBytes> loading_loop_script();
 // Frame 1 of the progress bar: it never plays by itself.
-swf::Result<ActionBytes> stop_script();
+base::Result<ActionBytes> stop_script();
 // Root frame 4: stops the root timeline and the key clips and installs the handlers.
-swf::Result<ActionBytes> main_script(const std::vector<Key>& keys);
+base::Result<ActionBytes> main_script(const std::vector<Key>& keys);
 // The credit hotspot's release: opens `url` in the browser window `target`.
-swf::Result<ActionBytes> open_page_script(const std::string& url, const std::string& target);
+base::Result<ActionBytes> open_page_script(const std::string& url, const std::string& target);
 
 }  // namespace piano

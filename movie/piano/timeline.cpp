@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "movie/piano/table_file.h"
+#include "movie/formats/table.h"
 
 namespace piano {
 
@@ -11,8 +11,8 @@ namespace {
 
 constexpr long kMaxFrames = 16000;
 
-swf::Result<StepAction> action_of(const TableRow& row) {
-    std::string text = SWF_TRY(row.text("action"));
+base::Result<StepAction> action_of(const formats::TableRow& row) {
+    std::string text = TRY(row.text("action"));
     if (text == "place") return StepAction::Place;
     if (text == "replace") return StepAction::Replace;
     if (text == "remove") return StepAction::Remove;
@@ -21,22 +21,23 @@ swf::Result<StepAction> action_of(const TableRow& row) {
 }
 
 // A frame number, or for morph steps a range "first..last".
-swf::Result<std::pair<int, int>> frames_of(const TableRow& row, bool range_allowed) {
-    std::string text = SWF_TRY(row.text("frame"));
+base::Result<std::pair<int, int>> frames_of(const formats::TableRow& row, bool range_allowed) {
+    std::string text = TRY(row.text("frame"));
     if (range_allowed && text.find("..") != std::string::npos) {
-        auto [first, last] = SWF_TRY(row.range("frame"));
+        auto [first, last] = TRY(row.range("frame"));
         if (first < 1 || first != std::floor(first) || last != std::floor(last)) {
             return row.error("frame range '" + text + "' is not whole frames from 1");
         }
         return std::pair{static_cast<int>(first), static_cast<int>(last)};
     }
-    int frame = static_cast<int>(SWF_TRY(row.integer("frame", 1, kMaxFrames)));
+    int frame = static_cast<int>(TRY(row.integer("frame", 1, kMaxFrames)));
     return std::pair{frame, frame};
 }
 
-swf::Result<std::optional<double>> optional_number(const TableRow& row, std::string_view column) {
+base::Result<std::optional<double>> optional_number(const formats::TableRow& row,
+                                                    std::string_view column) {
     if (row.is_empty(column)) return std::optional<double>{};
-    return std::optional<double>{SWF_TRY(row.number(column))};
+    return std::optional<double>{TRY(row.number(column))};
 }
 
 swf::PlaceObject place(swf::Depth depth) {
@@ -68,74 +69,69 @@ swf::SoundStreamHead empty_stream_head() {
     return head;
 }
 
-swf::Result<TimelineLayouts> load_timelines(const std::filesystem::path& file) {
-    Table table = SWF_TRY(Table::load(file));
+base::Result<TimelineLayouts> load_timelines(const std::filesystem::path& file) {
+    formats::Table table = TRY(formats::Table::load(file));
     TimelineLayouts layouts;
     std::map<swf::CharacterId, bool> counted;
-    for (const TableRow& row : table.rows()) {
-        auto clip = static_cast<swf::CharacterId>(SWF_TRY(row.integer("clip", 0, 65535)));
-        std::string action = SWF_TRY(row.text("action"));
+    for (const formats::TableRow& row : table.rows()) {
+        auto clip = static_cast<swf::CharacterId>(TRY(row.integer("clip", 0, 65535)));
+        std::string action = TRY(row.text("action"));
         TimelineLayout& layout = layouts[clip];
         if (action == "frames") {
-            layout.frame_count = static_cast<int>(SWF_TRY(row.integer("frame", 1, kMaxFrames)));
+            layout.frame_count = static_cast<int>(TRY(row.integer("frame", 1, kMaxFrames)));
             counted[clip] = true;
             continue;
         }
         TimelineStep step;
-        step.action = SWF_TRY(action_of(row));
-        auto [first, last] = SWF_TRY(frames_of(row, step.action == StepAction::Morph));
+        step.action = TRY(action_of(row));
+        auto [first, last] = TRY(frames_of(row, step.action == StepAction::Morph));
         step.frame = first;
         step.last_frame = last;
-        step.depth = static_cast<swf::Depth>(SWF_TRY(row.integer("depth", 1, 16000)));
+        step.depth = static_cast<swf::Depth>(TRY(row.integer("depth", 1, 16000)));
         if (step.action == StepAction::Place || step.action == StepAction::Replace) {
-            step.character =
-                static_cast<swf::CharacterId>(SWF_TRY(row.integer("character", 1, 65535)));
+            step.character = static_cast<swf::CharacterId>(TRY(row.integer("character", 1, 65535)));
         } else if (!row.is_empty("character")) {
             return row.error("a " + action + " step names no character");
         }
         if (!row.is_empty("tx") || !row.is_empty("ty")) {
-            double tx = SWF_TRY(row.number("tx"));
-            double ty = SWF_TRY(row.number("ty"));
-            step.matrix = placement_matrix(tx, ty, SWF_TRY(optional_number(row, "sx")),
-                                           SWF_TRY(optional_number(row, "sy")));
+            double tx = TRY(row.number("tx"));
+            double ty = TRY(row.number("ty"));
+            step.matrix = placement_matrix(tx, ty, TRY(optional_number(row, "sx")),
+                                           TRY(optional_number(row, "sy")));
         } else if (step.action == StepAction::Place) {
             return row.error("a place step needs its position tx, ty");
         }
-        if (!row.is_empty("name")) step.name = SWF_TRY(row.text("name"));
+        if (!row.is_empty("name")) step.name = TRY(row.text("name"));
         if (!row.is_empty("clip_depth")) {
-            step.clip_depth = static_cast<swf::Depth>(SWF_TRY(row.integer("clip_depth", 1, 16000)));
+            step.clip_depth = static_cast<swf::Depth>(TRY(row.integer("clip_depth", 1, 16000)));
         }
         if (!row.is_empty("ratio")) {
-            step.ratio = static_cast<std::uint16_t>(SWF_TRY(row.integer("ratio", 0, 65535)));
+            step.ratio = static_cast<std::uint16_t>(TRY(row.integer("ratio", 0, 65535)));
         }
         layout.steps.push_back(std::move(step));
     }
     for (const auto& [clip, layout] : layouts) {
         if (!counted[clip]) {
-            return swf::Error{
-                file.string() + ": clip " + std::to_string(clip) + " has no frames row", 0, {}};
+            return base::Error{file.string() + ": clip " + std::to_string(clip) +
+                               " has no frames row"};
         }
         for (const TimelineStep& step : layout.steps) {
             if (step.last_frame > layout.frame_count) {
-                return swf::Error{file.string() + ": clip " + std::to_string(clip) +
-                                      " has a step in frame " + std::to_string(step.last_frame) +
-                                      " of " + std::to_string(layout.frame_count),
-                                  0,
-                                  {}};
+                return base::Error{file.string() + ": clip " + std::to_string(clip) +
+                                   " has a step in frame " + std::to_string(step.last_frame) +
+                                   " of " + std::to_string(layout.frame_count)};
             }
         }
     }
     return layouts;
 }
 
-swf::Result<std::vector<swf::Tag>> timeline_tags(const TimelineContent& content) {
+base::Result<std::vector<swf::Tag>> timeline_tags(const TimelineContent& content) {
     const TimelineLayout& layout = content.layout;
     for (const auto& [frame, script] : content.scripts) {
         if (frame < 1 || frame > layout.frame_count) {
-            return swf::Error{"a frame script in frame " + std::to_string(frame) +
-                                  " of a timeline of " + std::to_string(layout.frame_count),
-                              0,
-                              {}};
+            return base::Error{"a frame script in frame " + std::to_string(frame) +
+                               " of a timeline of " + std::to_string(layout.frame_count)};
         }
     }
     std::vector<swf::Tag> tags;

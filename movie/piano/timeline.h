@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/swf/result.h"
+#include "platform/base/result.h"
 #include "platform/swf/tags.h"
 
 namespace piano {
@@ -34,7 +34,7 @@ struct TimelineLayout {
 
 // Clip id (0 for the root timeline) to its layout, from timelines.tsv.
 using TimelineLayouts = std::map<swf::CharacterId, TimelineLayout>;
-swf::Result<TimelineLayouts> load_timelines(const std::filesystem::path& file);
+base::Result<TimelineLayouts> load_timelines(const std::filesystem::path& file);
 
 // A matrix translating by (tx, ty) px and scaling by (sx, sy).
 swf::Matrix placement_matrix(double tx, double ty, std::optional<double> sx = {},
@@ -48,7 +48,7 @@ struct TimelineContent {
     std::map<int, swf::DoAction> scripts;             // by frame
     std::map<int, std::vector<swf::Tag>> extra_tags;  // by frame
 };
-swf::Result<std::vector<swf::Tag>> timeline_tags(const TimelineContent& content);
+base::Result<std::vector<swf::Tag>> timeline_tags(const TimelineContent& content);
 
 // The head every timeline carries in its first frame: a stream of 0 samples.
 swf::SoundStreamHead empty_stream_head();

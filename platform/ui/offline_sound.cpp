@@ -5,6 +5,7 @@
 #include <cmath>
 
 #ifdef KEYPIANO_HAVE_PLAYER_TOOLS
+#include "platform/media/wav_file.h"
 #include "platform/player/audio/audio_engine.h"
 #include "platform/player/tools/headless.h"
 #endif
@@ -71,7 +72,7 @@ OfflineSound play_offline(std::span<const std::uint8_t> movie, std::span<const T
 }
 
 std::vector<std::uint8_t> wav_bytes(std::span<const float> interleaved, int channels, int rate) {
-    return player::wav_bytes(interleaved, channels, rate);
+    return media::wav_bytes(interleaved, channels, rate);
 }
 
 #else

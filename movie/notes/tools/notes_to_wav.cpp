@@ -14,7 +14,7 @@
 #include "movie/notes/tools/analysis/note_figures.h"
 #include "movie/notes/tools/analysis/played_note.h"
 #include "movie/notes/tools/analysis/sound_targets.h"
-#include "movie/notes/tools/analysis/wav_file.h"
+#include "platform/media/wav_file.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         if (!played)
             return fail(std::string("key ") + note.letter + ": " + played.error().describe());
         auto path = out_dir / (std::string(1, note.letter) + ".wav");
-        auto written = notes::write_wav(path, played->samples, notes::kSampleRate);
+        auto written = media::write_wav(path, played->samples, 1, notes::kSampleRate);
         if (!written) return fail(written.error().describe());
         notes::NoteFigures f =
             notes::measure_note(played->samples, note.frequency, note.voice.inharmonicity);

@@ -132,7 +132,9 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < notes->size(); ++i) {
             notes::Note& note = (*notes)[i];
             auto sound = notes::build_note_sound(note);
-            auto played = sound ? notes::play_note_sound(*sound) : swf::Error{sound.error()};
+            base::Result<notes::PlayedNote> played =
+                sound ? notes::play_note_sound(*sound)
+                      : base::Result<notes::PlayedNote>(sound.error());
             if (!played) {
                 std::fprintf(stderr, "notes-tune: %s\n", played.error().describe().c_str());
                 return 1;

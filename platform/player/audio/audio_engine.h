@@ -81,11 +81,4 @@ class AudioEngine final : public SoundOutput {
     std::string last_error_;
 };
 
-// Interleaved samples (full scale 1, clipped) as the bytes of a 16-bit PCM WAV file.
-std::vector<std::uint8_t> wav_bytes(std::span<const float> interleaved, int channels, int rate);
-
-// Writes interleaved 16-bit PCM as a WAV file (samples at full scale 1, clipped).
-swf::Status write_wav(const std::filesystem::path& path, std::span<const float> interleaved,
-                      int channels, int rate);
-
 }  // namespace player

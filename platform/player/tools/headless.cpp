@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/media/wav_file.h"
 #include "platform/player/audio/audio_engine.h"
 #include "platform/player/render/renderer.h"
 #include "platform/player/view/scripting.h"
@@ -187,7 +188,10 @@ swf::Status run_headless(const HeadlessRun& run, const LogStreams& log) {
     clock.run_until(end);
     flush_log(player, log);
     if (!run.png.empty()) SWF_TRY(save(player, size, run.png));
-    if (!run.wav.empty()) SWF_TRY(write_wav(run.wav, clock.recording(), 2, kWavRate));
+    if (!run.wav.empty()) {
+        base::Status written = media::write_wav(run.wav, clock.recording(), 2, kWavRate);
+        if (!written) return swf::Error{written.error().message};
+    }
     return swf::Ok{};
 }
 

@@ -8,6 +8,7 @@
 #include "movie/art/bitmap_recipe.h"
 #include "movie/art/character_parser.h"
 #include "movie/art/path_data.h"
+#include "platform/swf/result.h"
 #include "shape_walk.h"
 
 namespace {

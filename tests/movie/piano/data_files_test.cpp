@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "movie/formats/table.h"
 #include "movie/piano/key_table.h"
-#include "movie/piano/table_file.h"
 #include "movie/piano/timeline.h"
 
 namespace piano {
 namespace {
+
+using formats::Table;
+using formats::TableRow;
 
 TEST(PianoDataFiles, CellsReadAsTheirTypes) {
     auto table = Table::parse(

@@ -1,9 +1,9 @@
-// Decodes a note sound the way a player plays it.
+// Decodes a note sound with the decoder the player plays it with.
 #pragma once
 
 #include <vector>
 
-#include "platform/swf/result.h"
+#include "platform/base/result.h"
 #include "platform/swf/tags.h"
 
 namespace notes {
@@ -16,6 +16,6 @@ struct PlayedNote {
 // Decodes an MP3 DefineSound with libmpg123 counting from the first output sample of the first
 // frame (no gapless trimming, Info frames ignored), skips SeekSamples and keeps SampleCount
 // samples. Fails on a sound that is not mono 11025 Hz MP3 or decodes to too few samples.
-swf::Result<PlayedNote> play_note_sound(const swf::DefineSound& sound);
+base::Result<PlayedNote> play_note_sound(const swf::DefineSound& sound);
 
 }  // namespace notes

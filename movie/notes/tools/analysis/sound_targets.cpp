@@ -3,47 +3,47 @@
 
 #include <string>
 
-#include "movie/notes/table_file.h"
+#include "movie/formats/table.h"
 
 namespace notes {
 
 namespace {
 
-swf::Result<std::optional<Range>> range(const TableFile& table, std::size_t row, int partial) {
+base::Result<std::optional<Range>> range(const formats::TableRow& row, int partial) {
     std::string prefix = "partial" + std::to_string(partial);
-    auto low = table.text(row, prefix + "_min");
+    auto low = row.text(prefix + "_min");
     if (!low) return low.error();
     if (low.value() == "-") return std::optional<Range>();
-    Range r{SWF_TRY(table.number(row, prefix + "_min")),
-            SWF_TRY(table.number(row, prefix + "_max"))};
+    Range r{TRY(row.number(prefix + "_min")), TRY(row.number(prefix + "_max"))};
     return std::optional<Range>(r);
 }
 
 }  // namespace
 
-swf::Result<std::vector<SoundTargets>> load_sound_targets(const std::filesystem::path& notes_dir) {
-    TableFile table = SWF_TRY(TableFile::load(notes_dir / "targets.tsv"));
+base::Result<std::vector<SoundTargets>> load_sound_targets(const std::filesystem::path& notes_dir) {
+    formats::Table table = TRY(formats::Table::load(notes_dir / "targets.tsv"));
     std::vector<SoundTargets> targets;
-    for (std::size_t row = 0; row < table.row_count(); ++row) {
+    for (std::size_t index = 0; index < table.rows().size(); ++index) {
+        const formats::TableRow& row = table.rows()[index];
         SoundTargets t;
-        std::string letter = SWF_TRY(table.text(row, "letter"));
-        const char expected = static_cast<char>('a' + row);
+        std::string letter = TRY(row.text("letter"));
+        const char expected = static_cast<char>('a' + index);
         if (letter.size() != 1 || letter[0] != expected) {
-            std::string message = "targets.tsv: row " + std::to_string(row + 1);
+            std::string message = "targets.tsv: row " + std::to_string(index + 1);
             message += " is not key ";
             message.push_back(expected);
-            return swf::Error{message, 0, ""};
+            return base::Error{message};
         }
         t.letter = letter[0];
-        t.peak_dbfs = SWF_TRY(table.number(row, "peak_dbfs"));
-        t.rms_1s_dbfs = SWF_TRY(table.number(row, "rms_1s_dbfs"));
-        t.fall_20db_s = SWF_TRY(table.number(row, "fall_20db_s"));
-        t.end_db = SWF_TRY(table.number(row, "end_db"));
-        t.swell = SWF_TRY(table.text(row, "decay")) == "swell";
-        for (int k = 2; k <= 4; ++k) t.partial_db[k - 2] = SWF_TRY(range(table, row, k));
+        t.peak_dbfs = TRY(row.number("peak_dbfs"));
+        t.rms_1s_dbfs = TRY(row.number("rms_1s_dbfs"));
+        t.fall_20db_s = TRY(row.number("fall_20db_s"));
+        t.end_db = TRY(row.number("end_db"));
+        t.swell = TRY(row.text("decay")) == "swell";
+        for (int k = 2; k <= 4; ++k) t.partial_db[k - 2] = TRY(range(row, k));
         targets.push_back(t);
     }
-    if (targets.size() != 26) return swf::Error{"targets.tsv: expected 26 keys", 0, ""};
+    if (targets.size() != 26) return base::Error{"targets.tsv: expected 26 keys"};
     return targets;
 }
 

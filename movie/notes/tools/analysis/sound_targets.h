@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/swf/result.h"
+#include "platform/base/result.h"
 
 namespace notes {
 
@@ -27,6 +27,6 @@ struct SoundTargets {
 };
 
 // Reads targets.tsv of `notes_dir`: 26 rows, a to z.
-swf::Result<std::vector<SoundTargets>> load_sound_targets(const std::filesystem::path& notes_dir);
+base::Result<std::vector<SoundTargets>> load_sound_targets(const std::filesystem::path& notes_dir);
 
 }  // namespace notes

@@ -1,12 +1,15 @@
 // Tab-separated data files: parsing and typed access to cells.
-#include "movie/piano/table_file.h"
+#include "movie/formats/table.h"
 
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
-namespace piano {
+#include "movie/formats/colour.h"
+#include "movie/formats/number.h"
+
+namespace formats {
 
 namespace {
 
@@ -22,34 +25,13 @@ std::vector<std::string> split(std::string_view line, char separator) {
     return parts;
 }
 
-bool parse_double(std::string_view text, double& out) {
-    if (text.empty()) return false;
-    // from_chars rejects a leading '+'; the files never write one.
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && end == text.data() + text.size() && std::isfinite(out);
-}
-
 }  // namespace
 
-bool parse_colour(std::string_view text, swf::Rgba& out) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
-    std::uint8_t bytes[4] = {0, 0, 0, 255};
-    for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-        unsigned value = 0;
-        auto [end, ec] =
-            std::from_chars(text.data() + 1 + i * 2, text.data() + 3 + i * 2, value, 16);
-        if (ec != std::errc{} || end != text.data() + 3 + i * 2) return false;
-        bytes[i] = static_cast<std::uint8_t>(value);
-    }
-    out = {bytes[0], bytes[1], bytes[2], bytes[3]};
-    return true;
+base::Error TableRow::error(const std::string& what) const {
+    return base::Error{file_ + ":" + std::to_string(line_) + ": " + what};
 }
 
-swf::Error TableRow::error(const std::string& what) const {
-    return swf::Error{file_ + ":" + std::to_string(line_) + ": " + what, 0, {}};
-}
-
-swf::Result<std::string> TableRow::text(std::string_view column) const {
+base::Result<std::string> TableRow::text(std::string_view column) const {
     for (std::size_t i = 0; i < columns_->size(); ++i) {
         if ((*columns_)[i] == column) return cells_[i];
     }
@@ -61,17 +43,17 @@ bool TableRow::is_empty(std::string_view column) const {
     return !cell.ok() || cell.value() == "-";
 }
 
-swf::Result<double> TableRow::number(std::string_view column) const {
-    std::string cell = SWF_TRY(text(column));
+base::Result<double> TableRow::number(std::string_view column) const {
+    std::string cell = TRY(text(column));
     double value = 0;
-    if (!parse_double(cell, value)) {
+    if (!parse_number(cell, value)) {
         return error("column '" + std::string(column) + "': '" + cell + "' is not a number");
     }
     return value;
 }
 
-swf::Result<long> TableRow::integer(std::string_view column, long min, long max) const {
-    std::string cell = SWF_TRY(text(column));
+base::Result<long> TableRow::integer(std::string_view column, long min, long max) const {
+    std::string cell = TRY(text(column));
     long value = 0;
     auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
     if (cell.empty() || ec != std::errc{} || end != cell.data() + cell.size()) {
@@ -84,12 +66,12 @@ swf::Result<long> TableRow::integer(std::string_view column, long min, long max)
     return value;
 }
 
-swf::Result<std::pair<double, double>> TableRow::range(std::string_view column) const {
-    std::string cell = SWF_TRY(text(column));
+base::Result<std::pair<double, double>> TableRow::range(std::string_view column) const {
+    std::string cell = TRY(text(column));
     std::size_t dots = cell.find("..");
     double low = 0, high = 0;
-    if (dots == std::string::npos || !parse_double(std::string_view(cell).substr(0, dots), low) ||
-        !parse_double(std::string_view(cell).substr(dots + 2), high)) {
+    if (dots == std::string::npos || !parse_number(std::string_view(cell).substr(0, dots), low) ||
+        !parse_number(std::string_view(cell).substr(dots + 2), high)) {
         return error("column '" + std::string(column) + "': '" + cell +
                      "' is not a range low..high");
     }
@@ -99,13 +81,13 @@ swf::Result<std::pair<double, double>> TableRow::range(std::string_view column) 
     return std::pair{low, high};
 }
 
-swf::Result<std::vector<double>> TableRow::numbers(std::string_view column,
-                                                   std::size_t count) const {
-    std::string cell = SWF_TRY(text(column));
+base::Result<std::vector<double>> TableRow::numbers(std::string_view column,
+                                                    std::size_t count) const {
+    std::string cell = TRY(text(column));
     std::vector<double> values;
     for (const std::string& part : split(cell, ',')) {
         double value = 0;
-        if (!parse_double(part, value)) {
+        if (!parse_number(part, value)) {
             return error("column '" + std::string(column) + "': '" + part + "' is not a number");
         }
         values.push_back(value);
@@ -117,8 +99,8 @@ swf::Result<std::vector<double>> TableRow::numbers(std::string_view column,
     return values;
 }
 
-swf::Result<swf::Rgba> TableRow::colour(std::string_view column) const {
-    std::string cell = SWF_TRY(text(column));
+base::Result<swf::Rgba> TableRow::colour(std::string_view column) const {
+    std::string cell = TRY(text(column));
     swf::Rgba value;
     if (!parse_colour(cell, value)) {
         return error("column '" + std::string(column) + "': '" + cell +
@@ -127,7 +109,7 @@ swf::Result<swf::Rgba> TableRow::colour(std::string_view column) const {
     return value;
 }
 
-swf::Result<Table> Table::parse(std::string_view text, const std::string& name) {
+base::Result<Table> Table::parse(std::string_view text, const std::string& name) {
     Table table;
     table.name_ = name;
     table.columns_ = std::make_unique<std::vector<std::string>>();
@@ -145,21 +127,22 @@ swf::Result<Table> Table::parse(std::string_view text, const std::string& name) 
             continue;
         }
         if (cells.size() != table.columns_->size()) {
-            return swf::Error{name + ":" + std::to_string(line_number) + ": expected " +
-                                  std::to_string(table.columns_->size()) + " cells, found " +
-                                  std::to_string(cells.size()),
-                              0,
-                              {}};
+            const bool too_many = cells.size() > table.columns_->size();
+            return base::error_at(name + ":" + std::to_string(line_number),
+                                  "expected " + std::to_string(table.columns_->size()) +
+                                      " cells, found " + std::to_string(cells.size()) + ": too " +
+                                      (too_many ? "many" : "few") +
+                                      " fields, expected one per header column");
         }
         table.rows_.emplace_back(name, line_number, std::move(cells), table.columns_.get());
     }
-    if (!have_header) return swf::Error{name + ": no header row", 0, {}};
+    if (!have_header) return base::Error{name + ": no header row"};
     return table;
 }
 
-swf::Result<Table> Table::load(const std::filesystem::path& path) {
+base::Result<Table> Table::load(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return swf::Error{"cannot open " + path.string(), 0, {}};
+    if (!in) return base::Error{"cannot open " + path.string()};
     std::ostringstream content;
     content << in.rdbuf();
     return parse(content.str(), path.string());
@@ -172,21 +155,21 @@ Settings::Settings(Table table) : table_(std::move(table)) {
     }
 }
 
-swf::Result<Settings> Settings::load(const std::filesystem::path& path) {
-    Table table = SWF_TRY(Table::load(path));
+base::Result<Settings> Settings::load(const std::filesystem::path& path) {
+    Table table = TRY(Table::load(path));
     for (const TableRow& row : table.rows()) {
-        SWF_TRY(row.text("name"));
-        SWF_TRY(row.text("value"));
+        TRY(row.text("name"));
+        TRY(row.text("value"));
     }
     return Settings(std::move(table));
 }
 
-swf::Result<const TableRow*> Settings::row(std::string_view name) const {
+base::Result<const TableRow*> Settings::row(std::string_view name) const {
     auto found = index_.find(name);
     if (found == index_.end()) {
-        return swf::Error{table_.name() + ": no setting '" + std::string(name) + "'", 0, {}};
+        return base::Error{table_.name() + ": no setting '" + std::string(name) + "'"};
     }
     return &table_.rows()[found->second];
 }
 
-}  // namespace piano
+}  // namespace formats

@@ -1,13 +1,13 @@
-// RIFF/WAVE output of the mix, for recordings of a played movie.
+// RIFF/WAVE output: a 44-byte header and little-endian 16-bit samples.
+#include "platform/media/wav_file.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <vector>
 
-#include "platform/player/audio/audio_engine.h"
-
-namespace player {
+namespace media {
 
 namespace {
 
@@ -47,17 +47,17 @@ std::vector<std::uint8_t> wav_bytes(std::span<const float> interleaved, int chan
     return out;
 }
 
-swf::Status write_wav(const std::filesystem::path& path, std::span<const float> interleaved,
-                      int channels, int rate) {
-    if (channels < 1 || rate < 1) return swf::Error{"WAV: bad channel count or rate", 0, ""};
+base::Status write_wav(const std::filesystem::path& path, std::span<const float> interleaved,
+                       int channels, int rate) {
+    if (channels < 1 || rate < 1) return base::Error{"WAV: bad channel count or rate"};
     const std::vector<std::uint8_t> bytes = wav_bytes(interleaved, channels, rate);
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
     // A full disk may show only when the last buffered bytes go out.
     file.close();
-    if (!file) return swf::Error{"cannot write " + path.string(), 0, ""};
-    return swf::Ok{};
+    if (!file) return base::Error{"cannot write " + path.string()};
+    return base::Ok{};
 }
 
-}  // namespace player
+}  // namespace media

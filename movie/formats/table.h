@@ -1,5 +1,6 @@
-// Reading the tab-separated data files of the movie: '#' comment lines, one header row naming
-// the columns, then one row per record. Errors name the file and the line.
+// Reading the tab-separated data files of the movie (keyboard, timelines, notes): '#' comment
+// lines, one header row naming the columns, then one row per record. Errors name the file and the
+// line.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/swf/result.h"
+#include "platform/base/result.h"
 #include "platform/swf/types.h"
 
-namespace piano {
+namespace formats {
 
 class TableRow {
   public:
@@ -23,18 +24,18 @@ class TableRow {
 
     int line() const { return line_; }
     // The raw text of a column; an error when the table has no such column.
-    swf::Result<std::string> text(std::string_view column) const;
+    base::Result<std::string> text(std::string_view column) const;
     bool is_empty(std::string_view column) const;  // the cell holds "-"
-    swf::Result<double> number(std::string_view column) const;
-    swf::Result<long> integer(std::string_view column, long min, long max) const;
+    base::Result<double> number(std::string_view column) const;
+    base::Result<long> integer(std::string_view column, long min, long max) const;
     // A range written "low..high".
-    swf::Result<std::pair<double, double>> range(std::string_view column) const;
+    base::Result<std::pair<double, double>> range(std::string_view column) const;
     // Numbers separated by commas ("1,2,3"), exactly `count` of them.
-    swf::Result<std::vector<double>> numbers(std::string_view column, std::size_t count) const;
+    base::Result<std::vector<double>> numbers(std::string_view column, std::size_t count) const;
     // A colour written #RRGGBB or #RRGGBBAA.
-    swf::Result<swf::Rgba> colour(std::string_view column) const;
+    base::Result<swf::Rgba> colour(std::string_view column) const;
 
-    swf::Error error(const std::string& what) const;
+    base::Error error(const std::string& what) const;
 
   private:
     std::string file_;
@@ -45,9 +46,9 @@ class TableRow {
 
 class Table {
   public:
-    static swf::Result<Table> load(const std::filesystem::path& path);
+    static base::Result<Table> load(const std::filesystem::path& path);
     // Parses text as if read from `name` (for tests and for error messages).
-    static swf::Result<Table> parse(std::string_view text, const std::string& name);
+    static base::Result<Table> parse(std::string_view text, const std::string& name);
 
     const std::vector<TableRow>& rows() const { return rows_; }
     const std::string& name() const { return name_; }
@@ -65,8 +66,8 @@ class Table {
 // A two-column table of `name value` settings.
 class Settings {
   public:
-    static swf::Result<Settings> load(const std::filesystem::path& path);
-    swf::Result<const TableRow*> row(std::string_view name) const;
+    static base::Result<Settings> load(const std::filesystem::path& path);
+    base::Result<const TableRow*> row(std::string_view name) const;
 
   private:
     explicit Settings(Table table);
@@ -74,7 +75,4 @@ class Settings {
     std::map<std::string, std::size_t, std::less<>> index_;
 };
 
-// Parses a colour written #RRGGBB or #RRGGBBAA.
-bool parse_colour(std::string_view text, swf::Rgba& out);
-
-}  // namespace piano
+}  // namespace formats
