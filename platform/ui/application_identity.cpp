@@ -3,20 +3,16 @@
 
 #include <QGuiApplication>
 
-#ifdef KEYPIANO_HAVE_PLAYER_AUDIO
 #include "platform/player/audio/audio_identity.h"
-#endif
 
 namespace ui {
 
 void set_application_identity(const ApplicationIdentity& identity) {
     QCoreApplication::setApplicationName(identity.name);
     QGuiApplication::setDesktopFileName(identity.desktop_file_name);
-#ifdef KEYPIANO_HAVE_PLAYER_AUDIO
     player::set_audio_identity({.application_name = identity.name.toStdString(),
                                 .stream_name = identity.sound_stream_name.toStdString(),
                                 .icon_name = identity.icon_name.toStdString()});
-#endif
 }
 
 }  // namespace ui

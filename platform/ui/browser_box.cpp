@@ -9,23 +9,15 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#ifdef KEYPIANO_HAVE_PLAYER_VIEW
 #include "platform/player/core/player.h"
 #include "platform/player/render/renderer.h"
 #include "platform/player/view/key_codes.h"
 #include "platform/player/view/player_view.h"
-#ifdef KEYPIANO_HAVE_PLAYER_AUDIO
-#include "platform/player/audio/audio_engine.h"
-#endif
-#else
-#include <QLabel>
-#endif
 
 namespace ui {
 
 namespace {
 
-#ifdef KEYPIANO_HAVE_PLAYER_VIEW
 QWidget* make_content(QWidget* parent) {
     return new player::PlayerView(parent);
 }
@@ -42,22 +34,6 @@ QTransform stage_to_widget(QWidget* content) {
     return QTransform::fromScale(swf::kTwipsPerPixel, swf::kTwipsPerPixel) *
            player::Renderer::stage_transform(QRectF(view->rect()), scene.stage);
 }
-#else
-int movie_key_code(int) {
-    return 0;
-}
-QTransform stage_to_widget(QWidget*) {
-    return {};
-}
-// Built without the movie player: a plain page saying so, in place of the movie.
-QWidget* make_content(QWidget* parent) {
-    auto* page = new QLabel(QStringLiteral("This build has no movie player."), parent);
-    page->setAlignment(Qt::AlignCenter);
-    page->setStyleSheet(QStringLiteral("background: white; color: black;"));
-    return page;
-}
-void navigate(QWidget*, const QString&) {}
-#endif
 
 QWidget* make_box(QWidget* parent) {
     auto* box = new QWidget(parent);

@@ -4,15 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#ifdef KEYPIANO_HAVE_PLAYER_TOOLS
 #include "platform/media/wav_file.h"
 #include "platform/player/audio/audio_engine.h"
 #include "platform/player/tools/headless.h"
-#endif
 
 namespace ui {
-
-#ifdef KEYPIANO_HAVE_PLAYER_TOOLS
 
 namespace {
 player::InputStep step_of(const TimedInput& timed, double settle) {
@@ -74,18 +70,5 @@ OfflineSound play_offline(std::span<const std::uint8_t> movie, std::span<const T
 std::vector<std::uint8_t> wav_bytes(std::span<const float> interleaved, int channels, int rate) {
     return media::wav_bytes(interleaved, channels, rate);
 }
-
-#else
-
-OfflineSound play_offline(std::span<const std::uint8_t>, std::span<const TimedInput>, double,
-                          double, double, int) {
-    return OfflineSound{{}, 0, {}, "this build has no movie player"};
-}
-
-std::vector<std::uint8_t> wav_bytes(std::span<const float>, int, int) {
-    return {};
-}
-
-#endif
 
 }  // namespace ui

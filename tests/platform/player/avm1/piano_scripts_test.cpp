@@ -72,8 +72,7 @@ std::vector<std::uint8_t> read_file(const char* path) {
 class Avm1PianoScripts : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kMoviePath))
-            GTEST_SKIP() << "no movie built at " << kMoviePath;
+        ASSERT_TRUE(std::filesystem::exists(kMoviePath)) << "no movie built at " << kMoviePath;
         ASSERT_TRUE(load_piano(piano));
         ASSERT_EQ(piano.keys.size(), 26u);
         ASSERT_TRUE(piano.frame_scripts.count(1) && piano.frame_scripts.count(2) &&

@@ -31,7 +31,7 @@ class Piano : public ::testing::Test {
   protected:
     void SetUp() override {
         bytes_ = piano_bytes();
-        if (bytes_.empty()) GTEST_SKIP() << "the piano movie has not been built";
+        ASSERT_FALSE(bytes_.empty()) << "the piano movie has not been built";
         player_.set_sound_output(&sounds_);
         player_.set_script_engine_factory(player::make_avm1_engine);
         ASSERT_TRUE(player_.load_bytes(bytes_).ok()) << player_.error();
