@@ -23,11 +23,11 @@ constexpr std::chrono::milliseconds kMaxAhead{50};
 
 DeviceHolder::DeviceHolder(DeviceSettings settings) : settings_(std::move(settings)) {}
 
-swf::Result<std::unique_ptr<DeviceHolder>> DeviceHolder::open(DeviceSettings settings) {
+base::Result<std::unique_ptr<DeviceHolder>> DeviceHolder::open(DeviceSettings settings) {
     auto holder = std::unique_ptr<DeviceHolder>(new DeviceHolder(std::move(settings)));
     std::string error;
     holder->device_ = holder->open_device(true, error);
-    if (holder->device_ == 0) return swf::Error{error, 0, {}};
+    if (holder->device_ == 0) return base::Error{error};
     holder->open_.store(true, std::memory_order_release);
     return holder;
 }

@@ -26,8 +26,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/result.h"
 #include "platform/player/audio/mixer.h"
-#include "platform/swf/result.h"
 
 namespace player {
 
@@ -43,7 +43,7 @@ struct DeviceSettings {
 class DeviceHolder {
   public:
     // Opens the default device (stereo float), paused. The audio subsystem must be initialised.
-    static swf::Result<std::unique_ptr<DeviceHolder>> open(DeviceSettings settings);
+    static base::Result<std::unique_ptr<DeviceHolder>> open(DeviceSettings settings);
 
     ~DeviceHolder();
     DeviceHolder(const DeviceHolder&) = delete;
