@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/note_frequencies.h"
+
 namespace {
 
 const std::string kIdeographicSpace = "\u3000";
@@ -208,28 +210,10 @@ const Piece* find_piece(const ScoreText& score, const std::string& title_start) 
     return nullptr;
 }
 
-// Frequencies of the keys a to z, from the note table.
-std::map<char, double> note_frequencies() {
-    std::ifstream in(KEYPIANO_SOURCE_DIR "/assets/notes/note_table.tsv");
-    std::map<char, double> frequencies;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || starts_with(line, "letter")) continue;
-        std::stringstream fields(line);
-        std::string letter, band, degree, frequency;
-        std::getline(fields, letter, '\t');
-        std::getline(fields, band, '\t');
-        std::getline(fields, degree, '\t');
-        std::getline(fields, frequency, '\t');
-        frequencies[letter.at(0)] = std::stod(frequency);
-    }
-    return frequencies;
-}
-
 // The melody's steps between successive keys, in equal-tempered semitones, over its first
 // `count` keys (the upper key of a pair carries the melody).
 std::vector<int> opening_intervals(const Piece& piece, std::size_t count) {
-    static const std::map<char, double> frequencies = note_frequencies();
+    static const std::map<char, double> frequencies = test_support::note_frequencies();
     std::vector<double> pitches;
     for (const ScoreLine& line : piece.lines) {
         for (const std::string& step : line.steps) {

@@ -11,25 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace note_listener {
+#include "tests/support/note_frequencies.h"
 
-// Frequencies of the keys a to z, from the note table.
-inline std::map<char, double> key_frequencies() {
-    std::ifstream in(KEYPIANO_SOURCE_DIR "/assets/notes/note_table.tsv");
-    std::map<char, double> frequencies;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || line.rfind("letter", 0) == 0) continue;
-        std::stringstream fields(line);
-        std::string letter, band, degree, frequency;
-        std::getline(fields, letter, '\t');
-        std::getline(fields, band, '\t');
-        std::getline(fields, degree, '\t');
-        std::getline(fields, frequency, '\t');
-        frequencies[letter.at(0)] = std::stod(frequency);
-    }
-    return frequencies;
-}
+namespace note_listener {
 
 // Power at `frequency` of the left channel over [start, start + length) seconds, Hann-windowed.
 inline double power_at(const std::vector<float>& stereo, int rate, double start, double length,
@@ -51,7 +35,7 @@ inline double power_at(const std::vector<float>& stereo, int rate, double start,
 // or more, the loudest after the attack (a note's upper partials rise with it, but lie below its
 // first partial for the keys from e on); '?' when nothing rises.
 inline char key_started_at(const std::vector<float>& stereo, int rate, double press) {
-    static const std::map<char, double> frequencies = key_frequencies();
+    static const std::map<char, double> frequencies = test_support::note_frequencies();
     char best = '?';
     double loudest = 0;
     for (const auto& [key, frequency] : frequencies) {
