@@ -1,5 +1,8 @@
 // Xvfb picks its own free display (-displayfd) and keeps its screen in an XWD file (-fbdir);
-// openbox is ready once it has announced itself on the root window.
+// openbox is ready once it has announced itself on the root window. The screen is read from
+// that file, which holds what the screen shows: `xwd -root` on the same server gives Qt's popup
+// menus (override-redirect, save-under windows) as black boxes, while the file, `xwd -id` of
+// the menu and ImageMagick's `import -window root` show them drawn.
 #include "desktop.h"
 
 #include <QElapsedTimer>

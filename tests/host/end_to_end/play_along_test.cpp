@@ -1,12 +1,15 @@
 // Playing along in the real program under a window manager: F5 in the score window plays the
 // piece at the caret on the piano and F5 stops it, closing the score window stops it too, and
 // the piano's context menu records what is played, plays it back and saves WAV and MIDI files.
+// Both context menus are drawn on the screen with their items, not left as empty boxes.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <utility>
 
 #include "desktop.h"
 #include "program_runner.h"
@@ -101,6 +104,17 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
         keys(presses);
     }
 
+    // The screen before and after a right-click at `at`. The pointer waits there first, so that
+    // the menu is the only change.
+    std::pair<QImage, QImage> screens_around_menu(QPoint at) {
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        QThread::msleep(500);
+        const QImage before = desktop_.screen();
+        click(at, 3);
+        QThread::msleep(800);
+        return {before, desktop_.screen()};
+    }
+
     VirtualDesktop desktop_;
     ProgramRunner program_{desktop_};
     std::optional<ShownWindow> main_;
@@ -108,7 +122,44 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
     QImage idle_;
 };
 
+// A drawn menu: the part of it below and right of the click changed, and shows a light face
+// with dark text on it. An unpainted menu is one flat colour (black where nothing drew it).
+void expect_a_drawn_menu(const QImage& before, const QImage& after, QPoint at, const char* which) {
+    const QRect corner(at + QPoint(4, 4), QSize(110, 60));
+    EXPECT_GT(difference(before, after, corner).pixels, corner.width() * corner.height() / 4)
+        << which << ": no menu opened";
+    EXPECT_GE(distinct_colours(after, corner), 8) << which << ": the menu is one flat colour";
+    int light = 0;
+    int dark = 0;
+    for (int y = corner.top(); y <= corner.bottom(); ++y) {
+        for (int x = corner.left(); x <= corner.right(); ++x) {
+            const int grey = qGray(after.pixel(x, y));
+            light += grey > 200;
+            dark += grey < 100;
+        }
+    }
+    EXPECT_GT(light, corner.width() * corner.height() / 2)
+        << which << ": the menu has no light face";
+    EXPECT_GT(dark, 20) << which << ": the menu shows no item texts";
+}
+
 }  // namespace
+
+TEST_F(PlayAlongOnTheDesktop, BothContextMenusAreDrawnWithTheirItems) {
+    const QPoint on_piano = movie_area(*main_).center() + QPoint(0, -120);
+    const auto [piano_before, piano_after] = screens_around_menu(on_piano);
+    expect_a_drawn_menu(piano_before, piano_after, on_piano, "the piano's menu");
+    keys({"Escape"});
+    QThread::msleep(300);
+
+    const std::optional<ShownWindow> score = open_score_window();
+    ASSERT_TRUE(score.has_value()) << "the score window never appeared";
+    const QPoint in_text = score->client.center();
+    const auto [text_before, text_after] = screens_around_menu(in_text);
+    expect_a_drawn_menu(text_before, text_after, in_text, "the score window's menu");
+    keys({"Escape"});
+    EXPECT_EQ(program_.process().state(), QProcess::Running);
+}
 
 TEST_F(PlayAlongOnTheDesktop, F5PlaysThePieceAtTheCaretAndStopsItAndClosingTheScoreWindowStopsIt) {
     const std::optional<ShownWindow> score = open_score_window();
