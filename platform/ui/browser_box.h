@@ -53,7 +53,6 @@ class BrowserBox final : public Control {
   private:
     std::string address_;
     std::function<void(const std::string&)> navigated_;
-    std::shared_ptr<std::function<void(const PlayerInput&)>> input_;
     int zoom_ = 2;
     bool offline_ = false;
     bool silent_ = true;

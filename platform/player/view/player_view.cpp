@@ -173,6 +173,43 @@ QPointF PlayerView::to_stage(QPointF widget_point) const {
     return twips / swf::kTwipsPerPixel;
 }
 
+void PlayerView::set_input_observer(std::function<void(const ViewInput&)> observer) {
+    input_observer_ = std::move(observer);
+}
+
+void PlayerView::apply_input(const ViewInput& input) {
+    if (input_observer_) input_observer_(input);
+    Player& player = state_->player;
+    switch (input.kind) {
+        case ViewInput::Kind::KeyDown:
+            player.key_down(input.key_code, input.ascii);
+            break;
+        case ViewInput::Kind::KeyUp:
+            player.key_up(input.key_code, input.ascii);
+            break;
+        case ViewInput::Kind::MouseDown:
+            setFocus(Qt::MouseFocusReason);
+            player.mouse_down(input.x, input.y);
+            break;
+        case ViewInput::Kind::MouseUp:
+            player.mouse_up(input.x, input.y);
+            break;
+        case ViewInput::Kind::MouseMove:
+            player.mouse_move(input.x, input.y);
+            break;
+    }
+    after_change();
+}
+
+namespace {
+
+int typed_character(const QKeyEvent& event) {
+    const QString text = event.text();
+    return text.isEmpty() ? 0 : text.at(0).unicode();
+}
+
+}  // namespace
+
 void PlayerView::keyPressEvent(QKeyEvent* event) {
     int code = movie_key_code(event->key());
     if (code == 0) {
@@ -180,10 +217,7 @@ void PlayerView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // Auto-repeat presses are passed on: a held key's listeners see every repeat.
-    QString text = event->text();
-    int ascii = text.isEmpty() ? 0 : text.at(0).unicode();
-    state_->player.key_down(code, ascii);
-    after_change();
+    apply_input({ViewInput::Kind::KeyDown, code, typed_character(*event)});
 }
 
 void PlayerView::keyReleaseEvent(QKeyEvent* event) {
@@ -194,10 +228,7 @@ void PlayerView::keyReleaseEvent(QKeyEvent* event) {
     }
     // X11 reports a held key as release + press pairs marked auto-repeat: not a release.
     if (event->isAutoRepeat()) return;
-    QString text = event->text();
-    int ascii = text.isEmpty() ? 0 : text.at(0).unicode();
-    state_->player.key_up(code, ascii);
-    after_change();
+    apply_input({ViewInput::Kind::KeyUp, code, typed_character(*event)});
 }
 
 void PlayerView::focusOutEvent(QFocusEvent* event) {
@@ -207,23 +238,19 @@ void PlayerView::focusOutEvent(QFocusEvent* event) {
 
 void PlayerView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    setFocus(Qt::MouseFocusReason);
     QPointF p = to_stage(event->position());
-    state_->player.mouse_down(p.x(), p.y());
-    after_change();
+    apply_input({ViewInput::Kind::MouseDown, 0, 0, p.x(), p.y()});
 }
 
 void PlayerView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     QPointF p = to_stage(event->position());
-    state_->player.mouse_up(p.x(), p.y());
-    after_change();
+    apply_input({ViewInput::Kind::MouseUp, 0, 0, p.x(), p.y()});
 }
 
 void PlayerView::mouseMoveEvent(QMouseEvent* event) {
     QPointF p = to_stage(event->position());
-    state_->player.mouse_move(p.x(), p.y());
-    after_change();
+    apply_input({ViewInput::Kind::MouseMove, 0, 0, p.x(), p.y()});
 }
 
 }  // namespace player
