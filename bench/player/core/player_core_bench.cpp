@@ -139,10 +139,12 @@ BENCHMARK(BM_KeyChangeToNewScene)->Unit(benchmark::kMicrosecond);
 
 // Full frames. The renderer paints each shape into a picture of its own and keeps it while the
 // shape's placement and colour stay the same: the first frame after loading prepares every path
-// and paints every picture; "NewPictures" paints every picture again with the paths prepared (as
-// after a change of window size); the plain one is every later frame, copying kept pictures;
-// "InPlace" leaves no room for pictures, so every path is painted onto the frame. CPU time counts
-// all threads of the process (Qt hands large fills to its thread pool).
+// and paints every picture; "FirstAfterPreparing" is that frame as the player view shows it, the
+// paths and brushes prepared in the idle time after loading; "NewPictures" paints every picture
+// again with the paths prepared (as after a change of window size); the plain one is every later
+// frame, copying kept pictures; "InPlace" leaves no room for pictures, so every path is painted
+// onto the frame. The argument is the number of threads painting new pictures (0: all of Qt's
+// pool). Time is wall time; CPU time counts all threads of the process.
 void full_frame(player::Renderer& renderer, player::Player& player, QImage& image) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -155,6 +157,7 @@ void BM_FullFrame655x412_First(benchmark::State& state) {
     QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         player::Renderer renderer;
+        renderer.set_painting_threads(int(state.range(0)));
         full_frame(renderer, player, image);
         state.PauseTiming();  // the renderer's caches go outside the measurement
         renderer.clear_caches();
@@ -162,12 +165,56 @@ void BM_FullFrame655x412_First(benchmark::State& state) {
     }
     state.SetLabel("cold: nothing prepared");
 }
-BENCHMARK(BM_FullFrame655x412_First)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_FullFrame655x412_First)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+void BM_FullFrame655x412_FirstAfterPreparing(benchmark::State& state) {
+    player::Player player;
+    if (!start_piano(player, state)) return;
+    QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto renderer = std::make_unique<player::Renderer>();
+        renderer->set_painting_threads(int(state.range(0)));
+        renderer->prepare_shapes(player.dictionary());
+        state.ResumeTiming();
+        full_frame(*renderer, player, image);
+        state.PauseTiming();
+        renderer.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel("shapes prepared after loading");
+}
+BENCHMARK(BM_FullFrame655x412_FirstAfterPreparing)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+// What the player view does in the idle time after loading: every shape's paths and brushes.
+void BM_PrepareShapes(benchmark::State& state) {
+    player::Player player;
+    if (!start_piano(player, state)) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto renderer = std::make_unique<player::Renderer>();
+        state.ResumeTiming();
+        renderer->prepare_shapes(player.dictionary());
+        state.PauseTiming();
+        renderer.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PrepareShapes)->Unit(benchmark::kMillisecond);
 
 void BM_FullFrame655x412_NewPictures(benchmark::State& state) {
     player::Player player;
     if (!start_piano(player, state)) return;
     player::Renderer renderer;
+    renderer.set_painting_threads(int(state.range(0)));
     QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         state.PauseTiming();
@@ -177,7 +224,11 @@ void BM_FullFrame655x412_NewPictures(benchmark::State& state) {
     }
     state.SetLabel("paths prepared, every picture made anew");
 }
-BENCHMARK(BM_FullFrame655x412_NewPictures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_FullFrame655x412_NewPictures)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 void BM_FullFrame655x412(benchmark::State& state) {
     player::Player player;

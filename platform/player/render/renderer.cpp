@@ -4,11 +4,14 @@
 #include <QPaintEngine>
 #include <QPainterPathStroker>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <mutex>
 
 #include "platform/player/render/brushes.h"
 #include "platform/player/render/color.h"
+#include "platform/player/render/parallel_painting.h"
 #include "platform/player/render/prepared_shape.h"
-#include "platform/player/render/serial_painting.h"
 
 namespace player {
 namespace {
@@ -89,6 +92,46 @@ int reach_beyond_edges(const ShapeGeometry& shape, const QTransform& world, doub
         }
     }
     return int(std::ceil(reach)) + 2;
+}
+
+// Whether a line is painted by filling its stroke's outline (at this shape-to-device transform)
+// rather than as a hairline.
+bool is_outlined(const swf::LineStyle& style, const QTransform& world) {
+    const bool non_scaling = style.no_h_scale || style.no_v_scale;
+    return style.width > 0 && !non_scaling && style.width * scale_of(world) > kHairlineUpTo;
+}
+
+// The outline of a chunk's strokes at the style's width, made on first use.
+const QPainterPath& stroke_outline(PathChunk& chunk, const swf::LineStyle& style) {
+    if (!chunk.stroke_ready) {
+        chunk.stroke_ready = true;
+        QPainterPathStroker stroker;
+        stroker.setWidth(style.width);
+        stroker.setCapStyle(cap_of(style.start_cap));
+        stroker.setJoinStyle(join_of(style.join));
+        if (style.join == swf::JoinStyle::Miter) {
+            stroker.setMiterLimit(std::max(1.0, style.miter_limit.value()));
+        }
+        chunk.stroke = stroker.createStroke(chunk.path);
+    }
+    return chunk.stroke;
+}
+
+// A rough cost of painting a shape's picture, in microseconds of Qt's raster engine as fitted to
+// the piano's drawings: a little for each path part, each path element and each pixel.
+double painting_cost(const PreparedShape& shape, const QRect& area) {
+    constexpr double kPerPicture = 5, kPerPart = 2, kPerElement = 0.25, kPerPixel = 0.0007;
+    double cost = kPerPicture + kPerPixel * double(area.width()) * double(area.height());
+    auto add = [&](const std::vector<PathChunk>& chunks) {
+        for (const PathChunk& chunk : chunks) {
+            cost += kPerPart + kPerElement * chunk.path.elementCount();
+        }
+    };
+    for (const PreparedGroup& group : shape.groups) {
+        for (const PreparedFill& fill : group.fills) add(fill.chunks);
+        for (const PreparedLine& line : group.lines) add(line.chunks);
+    }
+    return cost;
 }
 
 // Open masks while the items are walked: a mask first gathers its shapes, then clips.
@@ -276,26 +319,90 @@ std::vector<Renderer::Placed> Renderer::place_pictures(const QTransform& view, i
         if (placed[i].picture.isNull()) to_make.push_back({i, shape, world, key});
     }
     if (to_make.empty()) return placed;
-    paint_serially([&] {
-        for (const ToMake& job : to_make) {
-            Placed& out = placed[job.item];
-            out.picture = QImage(out.area.size(), QImage::Format_ARGB32_Premultiplied);
-            out.picture.setDevicePixelRatio(ratio);
-            out.picture.fill(Qt::transparent);
-            QPainter into(&out.picture);
-            into.setRenderHint(QPainter::Antialiasing, true);
-            // The device's pixel grid moved by whole pixels: the picture holds exactly what
-            // painting in place would add.
-            const QPointF origin = QPointF(out.area.topLeft()) / ratio;
-            draw_shape(into, job.world * QTransform::fromTranslate(-origin.x(), -origin.y()),
-                       view_scale, *job.shape, scene.items[job.item].color, dictionary,
-                       QRect(QPoint(0, 0), out.area.size() / ratio + QSize(1, 1)));
-        }
-    });
+
+    // Batches on other threads only read the prepared shapes: whatever is made on first use is
+    // made here. Placements of one shape share its paths, so they go to the same batch.
+    std::vector<double> costs;
+    std::vector<std::size_t> shapes;
+    for (const ToMake& job : to_make) {
+        ready_to_paint(*job.shape, job.world, dictionary);
+        costs.push_back(painting_cost(prepared(*job.shape), placed[job.item].area));
+        shapes.push_back(reinterpret_cast<std::uintptr_t>(job.shape));
+    }
+    const int threads = painting_threads_ > 0 ? painting_threads_ : painting_threads();
+    std::vector<std::function<void()>> batches;
+    for (std::vector<std::size_t>& jobs : balance(costs, shapes, std::size_t(threads))) {
+        batches.emplace_back([&, jobs = std::move(jobs)] {
+            for (std::size_t j : jobs) {
+                const ToMake& job = to_make[j];
+                Placed& out = placed[job.item];
+                out.picture = QImage(out.area.size(), QImage::Format_ARGB32_Premultiplied);
+                out.picture.setDevicePixelRatio(ratio);
+                out.picture.fill(Qt::transparent);
+                QPainter into(&out.picture);
+                into.setRenderHint(QPainter::Antialiasing, true);
+                // The device's pixel grid moved by whole pixels: the picture holds exactly what
+                // painting in place would add.
+                const QPointF origin = QPointF(out.area.topLeft()) / ratio;
+                draw_shape(into, job.world * QTransform::fromTranslate(-origin.x(), -origin.y()),
+                           view_scale, *job.shape, scene.items[job.item].color, dictionary,
+                           QRect(QPoint(0, 0), out.area.size() / ratio + QSize(1, 1)));
+            }
+        });
+    }
+    paint_in_parallel(batches);
     for (const ToMake& job : to_make) {
         pictures_.store(job.key, job.shape->render_data, placed[job.item].picture);
     }
     return placed;
+}
+
+void Renderer::ready_fill(PreparedFill& fill, const Dictionary& dictionary) {
+    if (fill.brush_ready) return;
+    fill.brush_ready = true;
+    const swf::FillStyle& style = *fill.style;
+    fill.brush = make_brush(style, {}, dictionary, bitmaps_);
+    if (!is_clipped_bitmap(style.kind)) return;
+    // A clipped bitmap covers only its own rectangle of the fill.
+    if (const QImage* image = bitmaps_.image(dictionary, style.bitmap_id)) {
+        QPainterPath area;
+        area.addRect(QRectF(image->rect()));
+        area = qt_transform(style.bitmap_matrix).map(area);
+        for (PathChunk& chunk : fill.chunks) {
+            chunk.path = chunk.path.intersected(area);
+            chunk.bounds = chunk.path.controlPointRect();
+        }
+    }
+}
+
+void Renderer::ready_to_paint(const ShapeGeometry& shape, const QTransform& world,
+                              const Dictionary& dictionary) {
+    for (PreparedGroup& group : prepared(shape).groups) {
+        for (PreparedFill& fill : group.fills) ready_fill(fill, dictionary);
+        for (PreparedLine& line : group.lines) {
+            if (!is_outlined(*line.style, world)) continue;
+            for (PathChunk& chunk : line.chunks) (void)stroke_outline(chunk, *line.style);
+        }
+    }
+}
+
+void Renderer::prepare_shapes(const Dictionary& dictionary) {
+    dictionary.for_each([&](swf::CharacterId id, const swf::Tag& tag) {
+        if (!std::holds_alternative<swf::DefineShape>(tag.value)) return;
+        if (const ShapeGeometry* shape = geometry_.shape(dictionary, id)) {
+            for (PreparedGroup& group : prepared(*shape).groups) {
+                for (PreparedFill& fill : group.fills) ready_fill(fill, dictionary);
+            }
+        }
+    });
+}
+
+std::optional<QBrush> Renderer::transformed_brush(const swf::FillStyle& style,
+                                                  const ColorXform& xform,
+                                                  const Dictionary& dictionary) {
+    // Pictures are painted on several threads; the bitmaps are kept for all of them.
+    const std::lock_guard lock(bitmaps_lock_);
+    return make_brush(style, xform, dictionary, bitmaps_);
 }
 
 void Renderer::draw_shape(QPainter& painter, const QTransform& world, double view_scale,
@@ -310,29 +417,13 @@ void Renderer::draw_shape(QPainter& painter, const QTransform& world, double vie
     const bool plain_colors = xform.is_identity();
     for (PreparedGroup& group : prepared_shape.groups) {
         for (PreparedFill& fill : group.fills) {
+            ready_fill(fill, dictionary);
             const swf::FillStyle& style = *fill.style;
-            if (!fill.brush_ready) {
-                fill.brush_ready = true;
-                fill.brush = make_brush(style, {}, dictionary, bitmaps_);
-                if (is_clipped_bitmap(style.kind)) {
-                    // A clipped bitmap covers only its own rectangle of the fill.
-                    if (const QImage* image = bitmaps_.image(dictionary, style.bitmap_id)) {
-                        QPainterPath area;
-                        area.addRect(QRectF(image->rect()));
-                        area = qt_transform(style.bitmap_matrix).map(area);
-                        for (PathChunk& chunk : fill.chunks) {
-                            chunk.path = chunk.path.intersected(area);
-                            chunk.bounds = chunk.path.controlPointRect();
-                        }
-                    }
-                }
-            }
             std::optional<QBrush> brush;
             for (const PathChunk& chunk : fill.chunks) {
                 if (off_screen(chunk.bounds, 0)) continue;
                 if (!brush) {
-                    brush =
-                        plain_colors ? fill.brush : make_brush(style, xform, dictionary, bitmaps_);
+                    brush = plain_colors ? fill.brush : transformed_brush(style, xform, dictionary);
                     if (!brush) break;
                     if (is_bitmap(style.kind)) {
                         painter.setRenderHint(QPainter::SmoothPixmapTransform,
@@ -347,13 +438,12 @@ void Renderer::draw_shape(QPainter& painter, const QTransform& world, double vie
             const double margin = half_line_width(style);
             std::optional<QBrush> brush;
             const bool non_scaling = style.no_h_scale || style.no_v_scale;
-            const bool outlined =
-                style.width > 0 && !non_scaling && style.width * scale_of(world) > kHairlineUpTo;
+            const bool outlined = is_outlined(style, world);
             for (PathChunk& chunk : line.chunks) {
                 if (off_screen(chunk.bounds, margin)) continue;
                 if (!brush) {
                     if (style.fill) {
-                        brush = make_brush(*style.fill, xform, dictionary, bitmaps_);
+                        brush = transformed_brush(*style.fill, xform, dictionary);
                         if (!brush) break;
                     } else {
                         const QColor color = transformed(style.color, xform);
@@ -362,18 +452,7 @@ void Renderer::draw_shape(QPainter& painter, const QTransform& world, double vie
                     }
                 }
                 if (outlined) {
-                    if (!chunk.stroke_ready) {
-                        chunk.stroke_ready = true;
-                        QPainterPathStroker stroker;
-                        stroker.setWidth(style.width);
-                        stroker.setCapStyle(cap_of(style.start_cap));
-                        stroker.setJoinStyle(join_of(style.join));
-                        if (style.join == swf::JoinStyle::Miter) {
-                            stroker.setMiterLimit(std::max(1.0, style.miter_limit.value()));
-                        }
-                        chunk.stroke = stroker.createStroke(chunk.path);
-                    }
-                    painter.fillPath(chunk.stroke, *brush);
+                    painter.fillPath(stroke_outline(chunk, style), *brush);
                     continue;
                 }
                 // Hairlines, strokes up to about a pixel (drawn one pixel wide) and strokes that

@@ -4,12 +4,15 @@
 // transforms, morph shapes, masks, static texts with embedded glyphs and edit texts in a system
 // font. Paths, brushes and images are prepared once per character and kept. On a raster device,
 // each shape is painted into a picture of its own, kept for as long as its placement and colour
-// stay the same, and copied onto the device.
+// stay the same, and copied onto the device; the new pictures of a frame are painted on all the
+// threads of Qt's pool.
 #pragma once
 
 #include <QPainter>
 #include <QRect>
 #include <QTransform>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/player/render/bitmap_cache.h"
@@ -20,6 +23,8 @@
 #include "platform/player/scene/scene.h"
 
 namespace player {
+
+struct PreparedFill;
 
 class Renderer {
   public:
@@ -42,7 +47,16 @@ class Renderer {
     QRect device_rect(const DrawItem& item, const Dictionary& dictionary,
                       const QTransform& stage_to_device);
 
+    // Prepares the paths and brushes of every shape the dictionary holds now, so that the first
+    // frame showing them only paints. Meant for idle time after a movie loads.
+    void prepare_shapes(const Dictionary& dictionary);
+
+    // How many threads paint a frame's new pictures; 0 (the default) uses every thread of Qt's
+    // pool.
+    void set_painting_threads(int threads) { painting_threads_ = threads; }
+
     GeometryCache& geometry() { return geometry_; }
+    const GeometryCache& geometry() const { return geometry_; }
     BitmapCache& bitmaps() { return bitmaps_; }
     RasterCache& pictures() { return pictures_; }
 
@@ -72,14 +86,26 @@ class Renderer {
     std::vector<Placed> place_pictures(const QTransform& view, int pixels_per_unit,
                                        const Scene& scene, const Dictionary& dictionary,
                                        const QRect* dirty, const QRect& device_area);
+    // What painting `fill` needs, made on first use: its brush under no colour transform, and a
+    // clipped bitmap's chunks cut to the bitmap.
+    void ready_fill(PreparedFill& fill, const Dictionary& dictionary);
+    // Everything painting `shape` at `world` would otherwise make on first use, so that several
+    // threads may then paint shapes at once.
+    void ready_to_paint(const ShapeGeometry& shape, const QTransform& world,
+                        const Dictionary& dictionary);
+    // A brush under a colour transform, safe to make while other threads paint.
+    std::optional<QBrush> transformed_brush(const swf::FillStyle& style, const ColorXform& xform,
+                                            const Dictionary& dictionary);
     // The area the item covers, in device coordinates, for use as a mask.
     QPainterPath mask_area(const QTransform& view, const DrawItem& item,
                            const Dictionary& dictionary);
 
     GeometryCache geometry_;
     BitmapCache bitmaps_;
+    std::mutex bitmaps_lock_;  // for brushes made while pictures are painted on several threads
     RasterCache pictures_;
     TextPainter text_;
+    int painting_threads_ = 0;
 };
 
 }  // namespace player

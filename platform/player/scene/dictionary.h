@@ -13,7 +13,7 @@
 namespace player {
 
 class Dictionary {
-public:
+  public:
     // A later definition of the same id replaces the earlier one, as players do.
     void add(swf::CharacterId id, std::shared_ptr<const swf::Tag> tag) {
         characters_[id] = std::move(tag);
@@ -34,7 +34,13 @@ public:
 
     std::size_t size() const { return characters_.size(); }
 
-private:
+    // Calls fn(id, tag) for every character, in no particular order.
+    template <typename Fn>
+    void for_each(Fn&& fn) const {
+        for (const auto& [id, tag] : characters_) fn(id, *tag);
+    }
+
+  private:
     std::unordered_map<swf::CharacterId, std::shared_ptr<const swf::Tag>> characters_;
 };
 

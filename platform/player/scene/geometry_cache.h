@@ -32,6 +32,9 @@ class GeometryCache {
     // text's or edit text's bounds.
     bool contains(const Dictionary& dictionary, swf::CharacterId id, std::uint16_t ratio, Point p);
 
+    // How many shapes (not morph shapes or glyphs) have been built.
+    std::size_t shapes_built() const { return shapes_.size(); }
+
     void clear();
 
     // Morph shapes keep at most this many ratios each before their entries are dropped.

@@ -69,6 +69,10 @@ const Player& PlayerView::player() const {
     return state_->player;
 }
 
+const Renderer& PlayerView::renderer() const {
+    return state_->renderer;
+}
+
 bool PlayerView::shows_error() const {
     return state_->player.status() == PlayerStatus::Failed;
 }
@@ -95,6 +99,11 @@ void PlayerView::navigate(const QString& path) {
     (void)state_->player.take_dirty_area();
     update();
     schedule_frames();
+    // Once the first frame is up (a loading screen, typically), the idle time until the movie
+    // moves on prepares every shape, so that the frame showing them only paints.
+    QMetaObject::invokeMethod(
+        this, [this] { state_->renderer.prepare_shapes(state_->player.dictionary()); },
+        Qt::QueuedConnection);
 }
 
 // ---- time ----

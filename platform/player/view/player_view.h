@@ -11,6 +11,7 @@
 namespace player {
 
 class Player;
+class Renderer;
 class SoundOutput;
 
 // One key or mouse event on its way into the movie. Key codes are those the movie's scripts see
@@ -61,9 +62,10 @@ class PlayerView : public QWidget {
     // before the movie sees it: key-downs (a held key's repeats too), key-ups, and the mouse.
     void set_input_observer(std::function<void(const ViewInput&)> observer);
 
-    // The headless player inside, for inspection by tests and tools.
+    // The headless player and the renderer inside, for inspection by tests and tools.
     Player& player();
     const Player& player() const;
+    const Renderer& renderer() const;
 
   signals:
     // The movie asked to open a web address (http, https or mailto); `target` is the window name

@@ -1,6 +1,4 @@
 // Pixels of solid, gradient and bitmap fills and of colour transforms.
-#include <zlib.h>
-
 #include <cmath>
 #include <vector>
 
@@ -132,25 +130,6 @@ TEST(Fills, ColourTransformsMultiplyAndAddIncludingAlpha) {
 }
 
 // ---- bitmaps ----
-
-std::vector<unsigned char> compress(const std::vector<unsigned char>& raw) {
-    uLongf size = compressBound(uLong(raw.size()));
-    std::vector<unsigned char> out(size);
-    compress2(out.data(), &size, raw.data(), uLong(raw.size()), 9);
-    out.resize(size);
-    return out;
-}
-
-// 2×2 opaque: red, green / blue, yellow (premultiplied ARGB rows).
-swf::DefineBitsLossless four_colours() {
-    swf::DefineBitsLossless b;
-    b.version = 2;
-    b.id = 9;
-    b.format = 5;
-    b.width = b.height = 2;
-    b.zlib_data = compress({255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0});
-    return b;
-}
 
 TEST(Fills, BitmapFillsClipOrRepeatThroughTheirMatrix) {
     const QColor kGreen(0, 255, 0), kYellow(255, 255, 0);

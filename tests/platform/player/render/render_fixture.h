@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QPainter>
 #include <memory>
+#include <vector>
+
+#include <zlib.h>
 
 #include "platform/player/render/renderer.h"
 #include "tests/platform/player/support/shape_records.h"
@@ -57,6 +60,25 @@ inline Scene scene_of(int width, int height, std::vector<DrawItem> items) {
     s.stage = {0, swf::twips_from_px(width), 0, swf::twips_from_px(height)};
     s.items = std::move(items);
     return s;
+}
+
+inline std::vector<unsigned char> compress(const std::vector<unsigned char>& raw) {
+    uLongf size = compressBound(uLong(raw.size()));
+    std::vector<unsigned char> out(size);
+    compress2(out.data(), &size, raw.data(), uLong(raw.size()), 9);
+    out.resize(size);
+    return out;
+}
+
+// A bitmap of id 9, 2×2 opaque: red, green / blue, yellow (premultiplied ARGB rows).
+inline swf::DefineBitsLossless four_colours() {
+    swf::DefineBitsLossless b;
+    b.version = 2;
+    b.id = 9;
+    b.format = 5;
+    b.width = b.height = 2;
+    b.zlib_data = compress({255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0});
+    return b;
 }
 
 inline QImage render(Renderer& renderer, const Scene& scene, const Dictionary& dictionary,

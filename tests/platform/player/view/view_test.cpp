@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "platform/player/core/player.h"
+#include "platform/player/render/renderer.h"
 #include "platform/player/view/key_codes.h"
 #include "platform/player/view/player_view.h"
 #include "platform/swf/writer.h"
@@ -137,6 +138,19 @@ TEST_F(View, TheFrameTimerRunsOnlyWhileSomethingPlays) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
     QApplication::sendEvent(&view, &press);  // any event lets the view notice
     EXPECT_FALSE(view.is_animating());
+}
+
+TEST_F(View, EveryShapeIsPreparedInTheIdleTimeAfterLoading) {
+    player::PlayerView view;
+    // Shape 2 is defined but not shown yet, as the piano's drawings are behind its loading card.
+    view.navigate(
+        write(kit::movie({kit::rect_shape(1, 0, 0, 100, 50), kit::rect_shape(2, 0, 60, 100, 70),
+                          kit::place(1, 1), kit::script({kit::stop()}), kit::show()},
+                         1, 100, 50)));
+    ASSERT_FALSE(view.shows_error());
+    EXPECT_EQ(view.renderer().geometry().shapes_built(), 0u) << "not while loading";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.renderer().geometry().shapes_built(), 2u);
 }
 
 TEST_F(View, AutoRepeatReleasesAreNotReleases) {
