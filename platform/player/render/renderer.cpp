@@ -320,12 +320,11 @@ std::vector<Renderer::Placed> Renderer::place_pictures(const QTransform& view, i
     }
     if (to_make.empty()) return placed;
 
-    // Batches on other threads only read the prepared shapes: whatever is made on first use is
-    // made here. Placements of one shape share its paths, so they go to the same batch.
+    // Whatever painting a shape makes on first use belongs to that shape alone, so all of its
+    // placements go to one batch; what shapes share (the bitmaps) is made under a lock.
     std::vector<double> costs;
     std::vector<std::size_t> shapes;
     for (const ToMake& job : to_make) {
-        ready_to_paint(*job.shape, job.world, dictionary);
         costs.push_back(painting_cost(prepared(*job.shape), placed[job.item].area));
         shapes.push_back(reinterpret_cast<std::uintptr_t>(job.shape));
     }
@@ -361,6 +360,7 @@ void Renderer::ready_fill(PreparedFill& fill, const Dictionary& dictionary) {
     if (fill.brush_ready) return;
     fill.brush_ready = true;
     const swf::FillStyle& style = *fill.style;
+    const std::lock_guard lock(bitmaps_lock_);
     fill.brush = make_brush(style, {}, dictionary, bitmaps_);
     if (!is_clipped_bitmap(style.kind)) return;
     // A clipped bitmap covers only its own rectangle of the fill.
@@ -371,17 +371,6 @@ void Renderer::ready_fill(PreparedFill& fill, const Dictionary& dictionary) {
         for (PathChunk& chunk : fill.chunks) {
             chunk.path = chunk.path.intersected(area);
             chunk.bounds = chunk.path.controlPointRect();
-        }
-    }
-}
-
-void Renderer::ready_to_paint(const ShapeGeometry& shape, const QTransform& world,
-                              const Dictionary& dictionary) {
-    for (PreparedGroup& group : prepared(shape).groups) {
-        for (PreparedFill& fill : group.fills) ready_fill(fill, dictionary);
-        for (PreparedLine& line : group.lines) {
-            if (!is_outlined(*line.style, world)) continue;
-            for (PathChunk& chunk : line.chunks) (void)stroke_outline(chunk, *line.style);
         }
     }
 }
@@ -400,7 +389,6 @@ void Renderer::prepare_shapes(const Dictionary& dictionary) {
 std::optional<QBrush> Renderer::transformed_brush(const swf::FillStyle& style,
                                                   const ColorXform& xform,
                                                   const Dictionary& dictionary) {
-    // Pictures are painted on several threads; the bitmaps are kept for all of them.
     const std::lock_guard lock(bitmaps_lock_);
     return make_brush(style, xform, dictionary, bitmaps_);
 }

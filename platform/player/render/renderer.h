@@ -87,12 +87,8 @@ class Renderer {
                                        const Scene& scene, const Dictionary& dictionary,
                                        const QRect* dirty, const QRect& device_area);
     // What painting `fill` needs, made on first use: its brush under no colour transform, and a
-    // clipped bitmap's chunks cut to the bitmap.
+    // clipped bitmap's chunks cut to the bitmap. Safe while other threads paint other shapes.
     void ready_fill(PreparedFill& fill, const Dictionary& dictionary);
-    // Everything painting `shape` at `world` would otherwise make on first use, so that several
-    // threads may then paint shapes at once.
-    void ready_to_paint(const ShapeGeometry& shape, const QTransform& world,
-                        const Dictionary& dictionary);
     // A brush under a colour transform, safe to make while other threads paint.
     std::optional<QBrush> transformed_brush(const swf::FillStyle& style, const ColorXform& xform,
                                             const Dictionary& dictionary);
@@ -102,7 +98,7 @@ class Renderer {
 
     GeometryCache geometry_;
     BitmapCache bitmaps_;
-    std::mutex bitmaps_lock_;  // for brushes made while pictures are painted on several threads
+    std::mutex bitmaps_lock_;  // pictures are painted on several threads; the bitmaps are shared
     RasterCache pictures_;
     TextPainter text_;
     int painting_threads_ = 0;
