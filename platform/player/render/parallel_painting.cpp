@@ -5,7 +5,9 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <memory>
 
 namespace player {
 
@@ -14,33 +16,45 @@ int painting_threads() {
     return pool == nullptr ? 1 : std::max(1, pool->maxThreadCount());
 }
 
-void paint_in_parallel(std::span<const std::function<void()>> batches) {
+void paint_in_parallel(std::size_t count, int threads,
+                       const std::function<void(std::size_t)>& paint) {
     QThreadPool* pool = QThreadPool::globalInstance();
+    if (count == 0) return;
     if (pool == nullptr || pool->contains(QThread::currentThread())) {
-        for (const auto& batch : batches) batch();
+        for (std::size_t i = 0; i < count; ++i) paint(i);
         return;
     }
-    QSemaphore done;
-    int handed_over = 0;
-    std::vector<const std::function<void()>*> left;
-    for (const auto& batch : batches) {
-        const bool started = pool->tryStart([&done, &batch] {
-            batch();
-            done.release();
-        });
-        if (started) {
-            ++handed_over;
-        } else {
-            left.push_back(&batch);
+    // Shared with the workers, which may outlive this call: one that starts after every index
+    // was taken finds nothing left and ends without calling `paint`.
+    struct Work {
+        std::function<void(std::size_t)> paint;
+        std::size_t count;
+        std::atomic<std::size_t> next{0};
+        std::atomic<std::size_t> finished{0};
+        QSemaphore all_done;
+    };
+    auto work = std::make_shared<Work>();
+    work->paint = paint;
+    work->count = count;
+    auto worker = [work] {
+        for (std::size_t i = work->next++; i < work->count; i = work->next++) {
+            work->paint(i);
+            if (++work->finished == work->count) work->all_done.release();
         }
+    };
+    // The first worker must find a free thread at once, or the pool is taken by other work and
+    // this thread paints alone; more workers join as threads come free.
+    if (!pool->tryStart(worker)) {
+        for (std::size_t i = 0; i < count; ++i) paint(i);
+        return;
     }
-    for (const auto* batch : left) (*batch)();
-    done.acquire(handed_over);
+    const std::size_t workers = std::min(count, std::size_t(std::max(threads, 1)));
+    for (std::size_t w = 1; w < workers; ++w) pool->start(worker);
+    work->all_done.acquire();
 }
 
-std::vector<std::vector<std::size_t>> balance(std::span<const double> costs,
-                                              std::span<const std::size_t> groups,
-                                              std::size_t bins) {
+std::vector<std::vector<std::size_t>> costliest_first(std::span<const double> costs,
+                                                      std::span<const std::size_t> groups) {
     struct Group {
         double cost = 0;
         std::vector<std::size_t> jobs;
@@ -51,20 +65,12 @@ std::vector<std::vector<std::size_t>> balance(std::span<const double> costs,
         group.cost += costs[job];
         group.jobs.push_back(job);
     }
-    std::vector<Group*> largest_first;
-    for (auto& [key, group] : by_key) largest_first.push_back(&group);
-    std::stable_sort(largest_first.begin(), largest_first.end(),
+    std::vector<Group*> order;
+    for (auto& [key, group] : by_key) order.push_back(&group);
+    std::stable_sort(order.begin(), order.end(),
                      [](const Group* a, const Group* b) { return a->cost > b->cost; });
-
-    std::vector<std::vector<std::size_t>> out(
-        std::min(std::max<std::size_t>(bins, 1), largest_first.size()));
-    std::vector<double> load(out.size(), 0);
-    for (const Group* group : largest_first) {
-        const auto lightest = std::min_element(load.begin(), load.end()) - load.begin();
-        load[lightest] += group->cost;
-        out[lightest].insert(out[lightest].end(), group->jobs.begin(), group->jobs.end());
-    }
-    for (auto& bin : out) std::sort(bin.begin(), bin.end());
+    std::vector<std::vector<std::size_t>> out;
+    for (Group* group : order) out.push_back(std::move(group->jobs));
     return out;
 }
 

@@ -321,35 +321,32 @@ std::vector<Renderer::Placed> Renderer::place_pictures(const QTransform& view, i
     if (to_make.empty()) return placed;
 
     // Whatever painting a shape makes on first use belongs to that shape alone, so all of its
-    // placements go to one batch; what shapes share (the bitmaps) is made under a lock.
+    // placements go to one thread; what shapes share (the bitmaps) is made under a lock.
     std::vector<double> costs;
     std::vector<std::size_t> shapes;
     for (const ToMake& job : to_make) {
         costs.push_back(painting_cost(prepared(*job.shape), placed[job.item].area));
         shapes.push_back(reinterpret_cast<std::uintptr_t>(job.shape));
     }
+    auto paint_picture = [&](const ToMake& job) {
+        Placed& out = placed[job.item];
+        out.picture = QImage(out.area.size(), QImage::Format_ARGB32_Premultiplied);
+        out.picture.setDevicePixelRatio(ratio);
+        out.picture.fill(Qt::transparent);
+        QPainter into(&out.picture);
+        into.setRenderHint(QPainter::Antialiasing, true);
+        // The device's pixel grid moved by whole pixels: the picture holds exactly what painting
+        // in place would add.
+        const QPointF origin = QPointF(out.area.topLeft()) / ratio;
+        draw_shape(into, job.world * QTransform::fromTranslate(-origin.x(), -origin.y()),
+                   view_scale, *job.shape, scene.items[job.item].color, dictionary,
+                   QRect(QPoint(0, 0), out.area.size() / ratio + QSize(1, 1)));
+    };
+    const auto groups = costliest_first(costs, shapes);
     const int threads = painting_threads_ > 0 ? painting_threads_ : painting_threads();
-    std::vector<std::function<void()>> batches;
-    for (std::vector<std::size_t>& jobs : balance(costs, shapes, std::size_t(threads))) {
-        batches.emplace_back([&, jobs = std::move(jobs)] {
-            for (std::size_t j : jobs) {
-                const ToMake& job = to_make[j];
-                Placed& out = placed[job.item];
-                out.picture = QImage(out.area.size(), QImage::Format_ARGB32_Premultiplied);
-                out.picture.setDevicePixelRatio(ratio);
-                out.picture.fill(Qt::transparent);
-                QPainter into(&out.picture);
-                into.setRenderHint(QPainter::Antialiasing, true);
-                // The device's pixel grid moved by whole pixels: the picture holds exactly what
-                // painting in place would add.
-                const QPointF origin = QPointF(out.area.topLeft()) / ratio;
-                draw_shape(into, job.world * QTransform::fromTranslate(-origin.x(), -origin.y()),
-                           view_scale, *job.shape, scene.items[job.item].color, dictionary,
-                           QRect(QPoint(0, 0), out.area.size() / ratio + QSize(1, 1)));
-            }
-        });
-    }
-    paint_in_parallel(batches);
+    paint_in_parallel(groups.size(), threads, [&](std::size_t group) {
+        for (std::size_t j : groups[group]) paint_picture(to_make[j]);
+    });
     for (const ToMake& job : to_make) {
         pictures_.store(job.key, job.shape->render_data, placed[job.item].picture);
     }

@@ -1,4 +1,4 @@
-// A frame's new pictures painted on several threads: how the work is split, how the batches run,
+// A frame's new pictures painted on several threads: the order of the work, how it is shared out,
 // and frames that come out the same whatever the number of threads; shapes prepared ahead.
 #include "platform/player/render/parallel_painting.h"
 
@@ -7,8 +7,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
-#include <map>
-#include <numeric>
+#include <mutex>
 #include <set>
 
 #include "tests/platform/player/render/render_fixture.h"
@@ -20,96 +19,66 @@ using namespace player::testing;
 
 // ---- splitting the work ----
 
-TEST(Balance, KeepsGroupsTogetherAndEvensOutTheBatches) {
+TEST(CostliestFirst, GathersEachGroupAndOrdersTheGroupsByTheirWholeCost) {
     struct Case {
         const char* name;
         std::vector<double> costs;
         std::vector<std::size_t> groups;
-        std::size_t bins;
-        std::size_t expected_batches;
+        std::vector<std::vector<std::size_t>> expected;
     } cases[] = {
-        {"nothing to do", {}, {}, 2, 0},
-        {"one job", {5}, {0}, 4, 1},
-        {"fewer groups than threads", {3, 1, 2}, {7, 7, 9}, 4, 2},
-        {"one group", {1, 1, 1, 1}, {3, 3, 3, 3}, 2, 1},
-        {"no threads asked for counts as one", {1, 2}, {0, 1}, 0, 1},
-        // Two placements of one costly drawing, a few mid-sized ones and many small keys.
-        {"a frame of the piano's kind",
-         {1000, 950, 800, 730, 420, 220, 140, 200, 80, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20},
-         {1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18},
-         2,
-         2},
+        {"nothing to do", {}, {}, {}},
+        {"one job", {5}, {0}, {{0}}},
+        {"a group's jobs stay in their order", {1, 9, 1, 1}, {3, 4, 3, 3}, {{1}, {0, 2, 3}}},
+        // Two placements of one costly drawing outweigh a single dearer one; ties keep their
+        // order of first appearance.
+        {"groups weigh their jobs together",
+         {600, 20, 1000, 20, 600, 20},
+         {1, 2, 3, 4, 1, 5},
+         {{0, 4}, {2}, {1}, {3}, {5}}},
     };
     for (const Case& c : cases) {
-        const auto batches = balance(c.costs, c.groups, c.bins);
-        ASSERT_EQ(batches.size(), c.expected_batches) << c.name;
-        std::vector<int> seen(c.costs.size(), 0);
-        std::vector<double> loads;
-        for (std::size_t b = 0; b < batches.size(); ++b) {
-            EXPECT_FALSE(batches[b].empty()) << c.name;
-            EXPECT_TRUE(std::is_sorted(batches[b].begin(), batches[b].end())) << c.name;
-            double load = 0;
-            for (std::size_t job : batches[b]) {
-                ++seen[job];
-                load += c.costs[job];
-                for (std::size_t other = 0; other < c.costs.size(); ++other) {
-                    if (c.groups[other] != c.groups[job]) continue;
-                    EXPECT_NE(std::find(batches[b].begin(), batches[b].end(), other),
-                              batches[b].end())
-                        << c.name << ": jobs " << job << " and " << other << " share a group";
-                }
-            }
-            loads.push_back(load);
-        }
-        EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](int n) { return n == 1; }))
-            << c.name << ": every job runs exactly once";
-        if (loads.size() > 1) {
-            // Largest first to the lightest batch: no batch exceeds an even share by more than
-            // the costliest group.
-            std::map<std::size_t, double> group_costs;
-            for (std::size_t job = 0; job < c.costs.size(); ++job) {
-                group_costs[c.groups[job]] += c.costs[job];
-            }
-            double costliest = 0;
-            for (const auto& [group, cost] : group_costs) costliest = std::max(costliest, cost);
-            const double total = std::accumulate(c.costs.begin(), c.costs.end(), 0.0);
-            EXPECT_LE(*std::max_element(loads.begin(), loads.end()),
-                      total / double(loads.size()) + costliest)
-                << c.name;
-        }
+        EXPECT_EQ(costliest_first(c.costs, c.groups), c.expected) << c.name;
     }
 }
 
-TEST(PaintInParallel, RunsEveryBatchOnceAndReturnsWhenAllAreDone) {
-    std::atomic<int> runs[4] = {0, 0, 0, 0};
+TEST(PaintInParallel, PaintsEveryIndexOnceOnSeveralThreadsAndReturnsWhenAllAreDone) {
+    constexpr std::size_t kCount = 12;
+    std::atomic<int> runs[kCount] = {};
     std::atomic<int> finished{0};
-    std::vector<std::function<void()>> batches;
-    for (int i = 0; i < 4; ++i) {
-        batches.emplace_back([&, i] {
-            QThread::msleep(20);
-            ++runs[i];
-            ++finished;
-        });
-    }
-
-    paint_in_parallel(batches);
-    EXPECT_EQ(finished.load(), 4) << "returned before every batch was done";
-    for (const auto& count : runs) EXPECT_EQ(count.load(), 1);
-
-    // From inside a pool thread (a nested call) the batches run there, one after the other.
-    std::atomic<int> nested_finished{0};
-    QThreadPool::globalInstance()->start([&] {
-        std::vector<std::function<void()>> inner(3, [&] { ++nested_finished; });
-        paint_in_parallel(inner);
+    std::mutex lock;
+    std::set<QThread*> threads;
+    paint_in_parallel(kCount, 2, [&](std::size_t i) {
+        QThread::msleep(20);
+        ++runs[i];
+        ++finished;
+        const std::lock_guard hold(lock);
+        threads.insert(QThread::currentThread());
     });
-    QThreadPool::globalInstance()->waitForDone();
-    EXPECT_EQ(nested_finished.load(), 3);
+    EXPECT_EQ(finished.load(), int(kCount)) << "returned before every index was painted";
+    for (const auto& count : runs) EXPECT_EQ(count.load(), 1);
+    EXPECT_EQ(threads.size(), std::size_t(std::min(2, painting_threads())));
+    EXPECT_EQ(threads.count(QThread::currentThread()), 0u) << "the caller only waits";
+
+    // One thread asked for, or a call from inside a pool thread: everything on the caller.
+    for (int asked : {1, 4}) {
+        std::set<QThread*> ran_on;
+        QThread* caller = nullptr;
+        QThreadPool::globalInstance()->start([&] {
+            caller = QThread::currentThread();
+            paint_in_parallel(3, asked, [&](std::size_t) {
+                const std::lock_guard hold(lock);
+                ran_on.insert(QThread::currentThread());
+            });
+        });
+        QThreadPool::globalInstance()->waitForDone();
+        EXPECT_EQ(ran_on, std::set<QThread*>{caller}) << asked << " threads asked for";
+    }
 }
 
-TEST(PaintInParallel, BatchesThatFindNoFreeThreadRunOnTheCaller) {
+TEST(PaintInParallel, RunsOnTheCallerWhenNoPoolThreadIsFree) {
     QThreadPool* pool = QThreadPool::globalInstance();
     QSemaphore release_pool, pool_taken;
-    // Every pool thread busy until the batches are done.
+    // Every pool thread busy until the painting is done.
     for (int i = 0; i < pool->maxThreadCount(); ++i) {
         pool->start([&] {
             pool_taken.release();
@@ -118,10 +87,14 @@ TEST(PaintInParallel, BatchesThatFindNoFreeThreadRunOnTheCaller) {
     }
     pool_taken.acquire(pool->maxThreadCount());
     std::set<QThread*> ran_on;
-    std::vector<std::function<void()>> batches(2, [&] { ran_on.insert(QThread::currentThread()); });
-    paint_in_parallel(batches);
+    int painted = 0;
+    paint_in_parallel(3, 2, [&](std::size_t) {
+        ran_on.insert(QThread::currentThread());
+        ++painted;
+    });
     release_pool.release(pool->maxThreadCount());
     pool->waitForDone();
+    EXPECT_EQ(painted, 3);
     EXPECT_EQ(ran_on, std::set<QThread*>{QThread::currentThread()});
 }
 
