@@ -139,8 +139,10 @@ BENCHMARK(BM_KeyChangeToNewScene)->Unit(benchmark::kMicrosecond);
 
 // Full frames. The renderer paints each shape into a picture of its own and keeps it while the
 // shape's placement and colour stay the same: the first frame after loading prepares every path
-// and paints every picture; "FirstAfterPreparing" is that frame as the player view shows it, the
-// paths and brushes prepared in the idle time after loading; "NewPictures" paints every picture
+// and paints every picture; "FirstAfterPreparing" is that frame with the paths and brushes
+// prepared in the idle time after loading (as when the movie's scripts go elsewhere than its
+// timelines); "FirstAfterLookAhead" (below) is the frame as the player view shows the piano;
+// "NewPictures" paints every picture
 // again with the paths prepared (as after a change of window size); the plain one is every later
 // frame, copying kept pictures; "InPlace" leaves no room for pictures, so every path is painted
 // onto the frame. The argument is the number of threads painting new pictures (0: all of Qt's
@@ -194,7 +196,56 @@ BENCHMARK(BM_FullFrame655x412_FirstAfterPreparing)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
-// What the player view does in the idle time after loading: every shape's paths and brushes.
+// The first frame as the player view shows it: in the idle time after the loading screen came
+// up, the renderer prepared every shape and painted the pictures of the movie's first frames
+// as its timelines alone would show them.
+constexpr int kFramesRehearsed = 6;
+
+void prepare_ahead(player::Renderer& renderer, const player::Player& player) {
+    renderer.prepare_shapes(player.dictionary());
+    for (const player::Scene& scene : player.rehearse(kFramesRehearsed)) {
+        renderer.prepare_pictures(QRectF(0, 0, 655, 412), QSize(655, 412), 1, scene,
+                                  player.dictionary());
+    }
+}
+
+void BM_FullFrame655x412_FirstAfterLookAhead(benchmark::State& state) {
+    player::Player player;
+    if (!start_piano(player, state)) return;
+    QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto renderer = std::make_unique<player::Renderer>();
+        prepare_ahead(*renderer, player);
+        state.ResumeTiming();
+        full_frame(*renderer, player, image);
+        state.PauseTiming();
+        renderer.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel("the first frames' pictures painted ahead");
+}
+BENCHMARK(BM_FullFrame655x412_FirstAfterLookAhead)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+// The idle-time work itself: shapes, the rehearsal and the pictures, on all of the pool.
+void BM_PrepareAhead(benchmark::State& state) {
+    player::Player player;
+    if (!start_piano(player, state)) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto renderer = std::make_unique<player::Renderer>();
+        state.ResumeTiming();
+        prepare_ahead(*renderer, player);
+        state.PauseTiming();
+        renderer.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PrepareAhead)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Every shape's paths and brushes alone.
 void BM_PrepareShapes(benchmark::State& state) {
     player::Player player;
     if (!start_piano(player, state)) return;

@@ -301,6 +301,19 @@ void Player::refresh_scene() {
     scene_ = std::move(next);
 }
 
+std::vector<Scene> Player::rehearse(int frames) const {
+    std::vector<Scene> scenes;
+    if (!started_ || !error_.empty()) return scenes;
+    Stage rehearsal(*dictionary_);
+    rehearsal.set_root_timeline(root_timeline_);
+    if (!rehearsal.start_if_ready()) return scenes;
+    for (int frame = 0; frame < frames; ++frame) {
+        if (frame > 0) rehearsal.tick();
+        scenes.push_back(build_scene(rehearsal, header().frame_size, background_));
+    }
+    return scenes;
+}
+
 const Scene& Player::scene() {
     refresh_scene();
     return scene_;

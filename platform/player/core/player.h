@@ -108,6 +108,12 @@ class Player {
     // The stage area (twips) that changed since the last call; empty when nothing did.
     swf::Rect take_dirty_area();
     const Dictionary& dictionary() const { return *dictionary_; }
+
+    // The pictures of the movie's first `frames` frames as its timelines alone would show them:
+    // played from the start with no scripts, sounds or input, beside the running movie and
+    // leaving it untouched. A renderer may prepare them while a loading screen is up; where the
+    // scripts take the movie elsewhere, the running movie's pictures simply differ.
+    std::vector<Scene> rehearse(int frames) const;
     // Messages of the movie (trace) and the player's own (refused addresses, load problems), in
     // the order they came.
     const std::vector<LogLine>& log() const { return log_; }

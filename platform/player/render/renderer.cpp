@@ -383,6 +383,13 @@ void Renderer::prepare_shapes(const Dictionary& dictionary) {
     });
 }
 
+void Renderer::prepare_pictures(const QRectF& target, const QSize& device_size, int pixels_per_unit,
+                                const Scene& scene, const Dictionary& dictionary) {
+    if (pixels_per_unit < 1) return;
+    (void)place_pictures(stage_transform(target, scene.stage), pixels_per_unit, scene, dictionary,
+                         nullptr, QRect(QPoint(0, 0), device_size));
+}
+
 std::optional<QBrush> Renderer::transformed_brush(const swf::FillStyle& style,
                                                   const ColorXform& xform,
                                                   const Dictionary& dictionary) {

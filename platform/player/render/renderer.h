@@ -51,6 +51,12 @@ class Renderer {
     // frame showing them only paints. Meant for idle time after a movie loads.
     void prepare_shapes(const Dictionary& dictionary);
 
+    // Paints the pictures that drawing `scene` into `target` would use, on a raster device of
+    // `device_size` (painter units) with `pixels_per_unit` device pixels per unit, and keeps them,
+    // so that a frame showing that scene later only copies them. Meant for idle time.
+    void prepare_pictures(const QRectF& target, const QSize& device_size, int pixels_per_unit,
+                          const Scene& scene, const Dictionary& dictionary);
+
     // How many threads paint a frame's new pictures; 0 (the default) uses every thread of Qt's
     // pool.
     void set_painting_threads(int threads) { painting_threads_ = threads; }
@@ -59,6 +65,7 @@ class Renderer {
     const GeometryCache& geometry() const { return geometry_; }
     BitmapCache& bitmaps() { return bitmaps_; }
     RasterCache& pictures() { return pictures_; }
+    const RasterCache& pictures() const { return pictures_; }
 
     // Forgets every prepared character (after loading another movie).
     void clear_caches();

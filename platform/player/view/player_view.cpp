@@ -28,6 +28,9 @@ namespace {
 constexpr double kMaxStepSeconds = 1.0;
 // Pixels added around a changed area for antialiased edges.
 constexpr int kDirtyMarginPx = 2;
+// Frames whose pictures are prepared while the first one is up: a loading screen's few frames
+// and the picture that follows it.
+constexpr int kFramesRehearsed = 6;
 }  // namespace
 
 struct PlayerView::State {
@@ -38,6 +41,8 @@ struct PlayerView::State {
     Renderer renderer;
     QBasicTimer timer;
     QElapsedTimer clock;
+    // Set by a load: once its first frame is painted, the idle time prepares what comes next.
+    bool ahead_pending = false;
 };
 
 PlayerView::PlayerView(QWidget* parent) : QWidget(parent), state_(std::make_unique<State>()) {
@@ -99,11 +104,18 @@ void PlayerView::navigate(const QString& path) {
     (void)state_->player.take_dirty_area();
     update();
     schedule_frames();
-    // Once the first frame is up (a loading screen, typically), the idle time until the movie
-    // moves on prepares every shape, so that the frame showing them only paints.
-    QMetaObject::invokeMethod(
-        this, [this] { state_->renderer.prepare_shapes(state_->player.dictionary()); },
-        Qt::QueuedConnection);
+    state_->ahead_pending = true;
+}
+
+void PlayerView::prepare_ahead() {
+    Player& player = state_->player;
+    Renderer& renderer = state_->renderer;
+    renderer.prepare_shapes(player.dictionary());
+    const qreal ratio = devicePixelRatioF();
+    if (ratio < 1 || ratio != std::floor(ratio)) return;  // painted in place: no pictures kept
+    for (const Scene& scene : player.rehearse(kFramesRehearsed)) {
+        renderer.prepare_pictures(QRectF(rect()), size(), int(ratio), scene, player.dictionary());
+    }
 }
 
 // ---- time ----
@@ -166,6 +178,11 @@ void PlayerView::paintEvent(QPaintEvent* event) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     state_->renderer.render(painter, QRectF(rect()), player.scene(), player.dictionary(),
                             event->rect());
+    if (state_->ahead_pending) {
+        state_->ahead_pending = false;
+        QMetaObject::invokeMethod(
+            this, [this] { prepare_ahead(); }, Qt::QueuedConnection);
+    }
 }
 
 void PlayerView::resizeEvent(QResizeEvent* event) {

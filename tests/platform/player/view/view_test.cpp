@@ -140,17 +140,33 @@ TEST_F(View, TheFrameTimerRunsOnlyWhileSomethingPlays) {
     EXPECT_FALSE(view.is_animating());
 }
 
-TEST_F(View, EveryShapeIsPreparedInTheIdleTimeAfterLoading) {
+TEST_F(View, TheIdleTimeAfterTheFirstFramePreparesThePicturesThatFollow) {
     player::PlayerView view;
-    // Shape 2 is defined but not shown yet, as the piano's drawings are behind its loading card.
-    view.navigate(
-        write(kit::movie({kit::rect_shape(1, 0, 0, 100, 50), kit::rect_shape(2, 0, 60, 100, 70),
-                          kit::place(1, 1), kit::script({kit::stop()}), kit::show()},
-                         1, 100, 50)));
+    view.resize(200, 100);
+    // A loading frame (shape 1) that moves on to the picture (shape 2; shape 3 is defined but
+    // never shown).
+    view.navigate(write(
+        kit::movie({kit::rect_shape(1, 0, 0, 100, 50), kit::rect_shape(2, 0, 0, 60, 40),
+                    kit::rect_shape(3, 0, 0, 10, 10), kit::place(1, 1), kit::show(), kit::remove(1),
+                    kit::place(2, 2, {}, 20, 5), kit::script({kit::stop()}), kit::show()},
+                   2, 100, 50)));
     ASSERT_FALSE(view.shows_error());
-    EXPECT_EQ(view.renderer().geometry().shapes_built(), 0u) << "not while loading";
+    const player::Renderer& renderer = view.renderer();
     QCoreApplication::processEvents();
-    EXPECT_EQ(view.renderer().geometry().shapes_built(), 2u);
+    EXPECT_EQ(renderer.geometry().shapes_built(), 0u) << "nothing before the first frame is up";
+
+    (void)view.grab();  // the loading frame
+    EXPECT_EQ(renderer.pictures().stats().made, 1u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(renderer.geometry().shapes_built(), 3u) << "every shape";
+    EXPECT_EQ(renderer.pictures().stats().made, 2u) << "the next frame's picture, ahead";
+
+    view.player().advance(view.player().frame_interval());
+    ASSERT_EQ(view.player().stage().root().current_frame, 2);
+    const std::size_t hits = renderer.pictures().stats().hits;
+    (void)view.grab();
+    EXPECT_EQ(renderer.pictures().stats().made, 2u) << "the next frame painted nothing new";
+    EXPECT_EQ(renderer.pictures().stats().hits, hits + 1);
 }
 
 TEST_F(View, AutoRepeatReleasesAreNotReleases) {
