@@ -147,6 +147,10 @@ BENCHMARK(BM_KeyChangeToNewScene)->Unit(benchmark::kMicrosecond);
 // frame, copying kept pictures; "InPlace" leaves no room for pictures, so every path is painted
 // onto the frame. The argument is the number of threads painting new pictures (0: all of Qt's
 // pool). Time is wall time; CPU time counts all threads of the process.
+void frame_benchmark_on_threads(benchmark::internal::Benchmark* b) {
+    b->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+}
+
 void full_frame(player::Renderer& renderer, player::Player& player, QImage& image) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -167,34 +171,35 @@ void BM_FullFrame655x412_First(benchmark::State& state) {
     }
     state.SetLabel("cold: nothing prepared");
 }
-BENCHMARK(BM_FullFrame655x412_First)
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_FullFrame655x412_First)->Apply(frame_benchmark_on_threads);
 
-void BM_FullFrame655x412_FirstAfterPreparing(benchmark::State& state) {
+// A first frame drawn by a fresh renderer that `prepare` readied outside the measurement.
+void first_frame_after(benchmark::State& state, int threads,
+                       void (*prepare)(player::Renderer&, const player::Player&)) {
     player::Player player;
     if (!start_piano(player, state)) return;
     QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         state.PauseTiming();
         auto renderer = std::make_unique<player::Renderer>();
-        renderer->set_painting_threads(int(state.range(0)));
-        renderer->prepare_shapes(player.dictionary());
+        renderer->set_painting_threads(threads);
+        prepare(*renderer, player);
         state.ResumeTiming();
         full_frame(*renderer, player, image);
         state.PauseTiming();
         renderer.reset();
         state.ResumeTiming();
     }
+}
+
+void BM_FullFrame655x412_FirstAfterPreparing(benchmark::State& state) {
+    first_frame_after(state, int(state.range(0)),
+                      [](player::Renderer& renderer, const player::Player& player) {
+                          renderer.prepare_shapes(player.dictionary());
+                      });
     state.SetLabel("shapes prepared after loading");
 }
-BENCHMARK(BM_FullFrame655x412_FirstAfterPreparing)
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_FullFrame655x412_FirstAfterPreparing)->Apply(frame_benchmark_on_threads);
 
 // The first frame as the player view shows it: in the idle time after the loading screen came
 // up, the renderer prepared every shape and painted the pictures of the movie's first frames
@@ -210,54 +215,40 @@ void prepare_ahead(player::Renderer& renderer, const player::Player& player) {
 }
 
 void BM_FullFrame655x412_FirstAfterLookAhead(benchmark::State& state) {
-    player::Player player;
-    if (!start_piano(player, state)) return;
-    QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto renderer = std::make_unique<player::Renderer>();
-        prepare_ahead(*renderer, player);
-        state.ResumeTiming();
-        full_frame(*renderer, player, image);
-        state.PauseTiming();
-        renderer.reset();
-        state.ResumeTiming();
-    }
+    first_frame_after(state, 0, prepare_ahead);
     state.SetLabel("the first frames' pictures painted ahead");
 }
 BENCHMARK(BM_FullFrame655x412_FirstAfterLookAhead)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
-// The idle-time work itself: shapes, the rehearsal and the pictures, on all of the pool.
-void BM_PrepareAhead(benchmark::State& state) {
+// Idle-time work on a fresh renderer: only `prepare` is measured.
+void preparation(benchmark::State& state,
+                 void (*prepare)(player::Renderer&, const player::Player&)) {
     player::Player player;
     if (!start_piano(player, state)) return;
     for (auto _ : state) {
         state.PauseTiming();
         auto renderer = std::make_unique<player::Renderer>();
         state.ResumeTiming();
-        prepare_ahead(*renderer, player);
+        prepare(*renderer, player);
         state.PauseTiming();
         renderer.reset();
         state.ResumeTiming();
     }
 }
+
+// The idle-time work after loading: shapes, the rehearsal and the pictures, on all of the pool.
+void BM_PrepareAhead(benchmark::State& state) {
+    preparation(state, prepare_ahead);
+}
 BENCHMARK(BM_PrepareAhead)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Every shape's paths and brushes alone.
 void BM_PrepareShapes(benchmark::State& state) {
-    player::Player player;
-    if (!start_piano(player, state)) return;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto renderer = std::make_unique<player::Renderer>();
-        state.ResumeTiming();
-        renderer->prepare_shapes(player.dictionary());
-        state.PauseTiming();
-        renderer.reset();
-        state.ResumeTiming();
-    }
+    preparation(state, [](player::Renderer& renderer, const player::Player& player) {
+        renderer.prepare_shapes(player.dictionary());
+    });
 }
 BENCHMARK(BM_PrepareShapes)->Unit(benchmark::kMillisecond);
 
@@ -275,11 +266,7 @@ void BM_FullFrame655x412_NewPictures(benchmark::State& state) {
     }
     state.SetLabel("paths prepared, every picture made anew");
 }
-BENCHMARK(BM_FullFrame655x412_NewPictures)
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_FullFrame655x412_NewPictures)->Apply(frame_benchmark_on_threads);
 
 void BM_FullFrame655x412(benchmark::State& state) {
     player::Player player;

@@ -100,7 +100,7 @@ TEST(PaintInParallel, RunsOnTheCallerWhenNoPoolThreadIsFree) {
 
 // ---- frames ----
 
-// Shapes of every kind the painting prepares: gradients and hairlines, a mitred outline stroke,
+// Shapes of every kind the painting prepares: a gradient and a hairline, a mitred outline stroke,
 // a bitmap fill, placed several times each and under colour transforms (a tinted bitmap is made
 // while the pictures are painted).
 Dictionary busy_characters() {
@@ -111,17 +111,7 @@ Dictionary busy_characters() {
     bitmap_fill.bitmap_id = 9;
     bitmap_fill.bitmap_matrix = swf::Matrix::scaled(100, 100);
     d.add(1, tag(shape_tag(1, {bitmap_fill}, {}, Records().rect(0, 0, 30, 30, 0, 1, 0))));
-    swf::FillStyle gradient;
-    gradient.kind = swf::FillKind::LinearGradient;
-    gradient.gradient.matrix = swf::Matrix::scaled(0.02, 0.02, 200, 200);
-    gradient.gradient.stops = {{0, {255, 200, 0, 255}}, {255, {0, 90, 200, 200}}};
-    Records disc;
-    disc.move(40, 20, 0, 1, 1)
-        .curve(40, 40, 20, 40)
-        .curve(0, 40, 0, 20)
-        .curve(0, 0, 20, 0)
-        .curve(40, 0, 40, 20);
-    d.add(2, tag(shape_tag(2, {gradient}, {line_style(0, {0, 0, 0, 255})}, disc)));
+    d.add(2, tag(gradient_disc(2)));
     swf::LineStyle mitred = line_style(5, {20, 120, 20, 255});
     mitred.join = swf::JoinStyle::Miter;
     d.add(3,

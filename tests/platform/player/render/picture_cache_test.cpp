@@ -156,21 +156,6 @@ swf::DefineShape non_scaling_ring(swf::CharacterId id) {
     return shape_tag(id, {}, {style}, Records().rect(0, 0, 40, 40, 0, 0, 1));
 }
 
-swf::DefineShape gradient_disc(swf::CharacterId id) {
-    swf::FillStyle fill;
-    fill.kind = swf::FillKind::RadialGradient;
-    fill.gradient.matrix = swf::Matrix::scaled(40 * 20 / 32768.0, 40 * 20 / 32768.0,
-                                               swf::twips_from_px(50), swf::twips_from_px(50));
-    fill.gradient.stops = {{0, {255, 255, 0, 255}}, {255, {0, 0, 255, 128}}};
-    Records r;
-    r.move(90, 50, 0, 1, 1)
-        .curve(90, 90, 50, 90)
-        .curve(10, 90, 10, 50)
-        .curve(10, 10, 50, 10)
-        .curve(90, 10, 90, 50);
-    return shape_tag(id, {fill}, {line_style(0.5, {0, 0, 0, 255})}, r);
-}
-
 swf::DefineShape rect_shape(swf::CharacterId id, double x0, double y0, double x1, double y1,
                             swf::Rgba color) {
     return shape_tag(id, {swf::FillStyle::solid(color)}, {},

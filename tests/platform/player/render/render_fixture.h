@@ -70,6 +70,22 @@ inline std::vector<unsigned char> compress(const std::vector<unsigned char>& raw
     return out;
 }
 
+// A disc 80 px across with a radial gradient and a hairline round it.
+inline swf::DefineShape gradient_disc(swf::CharacterId id) {
+    swf::FillStyle fill;
+    fill.kind = swf::FillKind::RadialGradient;
+    fill.gradient.matrix = swf::Matrix::scaled(40 * 20 / 32768.0, 40 * 20 / 32768.0,
+                                               swf::twips_from_px(50), swf::twips_from_px(50));
+    fill.gradient.stops = {{0, {255, 255, 0, 255}}, {255, {0, 0, 255, 128}}};
+    Records r;
+    r.move(90, 50, 0, 1, 1)
+        .curve(90, 90, 50, 90)
+        .curve(10, 90, 10, 50)
+        .curve(10, 10, 50, 10)
+        .curve(90, 10, 90, 50);
+    return shape_tag(id, {fill}, {line_style(0.5, {0, 0, 0, 255})}, r);
+}
+
 // A bitmap of id 9, 2×2 opaque: red, green / blue, yellow (premultiplied ARGB rows).
 inline swf::DefineBitsLossless four_colours() {
     swf::DefineBitsLossless b;
