@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/player/audio/audio_engine.h"
@@ -267,6 +268,27 @@ void BM_FullFrame655x412_NewPictures(benchmark::State& state) {
     state.SetLabel("paths prepared, every picture made anew");
 }
 BENCHMARK(BM_FullFrame655x412_NewPictures)->Apply(frame_benchmark_on_threads);
+
+// The same after the program sat idle for a while, as a resize comes to a window left alone:
+// caches cold and the pool's threads asleep. Each frame follows 100 ms of sleep (not measured).
+void BM_FullFrame655x412_NewPicturesAfterIdle(benchmark::State& state) {
+    player::Player player;
+    if (!start_piano(player, state)) return;
+    player::Renderer renderer;
+    renderer.set_painting_threads(int(state.range(0)));
+    QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        renderer.pictures().clear();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        state.ResumeTiming();
+        full_frame(renderer, player, image);
+    }
+    state.SetLabel("paths prepared, every picture made anew after 100 ms idle");
+}
+BENCHMARK(BM_FullFrame655x412_NewPicturesAfterIdle)
+    ->Apply(frame_benchmark_on_threads)
+    ->Iterations(20);
 
 void BM_FullFrame655x412(benchmark::State& state) {
     player::Player player;
