@@ -19,6 +19,7 @@
 #include "platform/player/core/player.h"
 #include "platform/player/core/script/avm1_engine.h"
 #include "platform/player/render/renderer.h"
+#include "platform/player/view/look_ahead.h"
 
 namespace {
 
@@ -205,14 +206,8 @@ BENCHMARK(BM_FullFrame655x412_FirstAfterPreparing)->Apply(frame_benchmark_on_thr
 // The first frame as the player view shows it: in the idle time after the loading screen came
 // up, the renderer prepared every shape and painted the pictures of the movie's first frames
 // as its timelines alone would show them.
-constexpr int kFramesRehearsed = 6;
-
 void prepare_ahead(player::Renderer& renderer, const player::Player& player) {
-    renderer.prepare_shapes(player.dictionary());
-    for (const player::Scene& scene : player.rehearse(kFramesRehearsed)) {
-        renderer.prepare_pictures(QRectF(0, 0, 655, 412), QSize(655, 412), 1, scene,
-                                  player.dictionary());
-    }
+    player::prepare_ahead(renderer, player, QRectF(0, 0, 655, 412), QSize(655, 412), 1);
 }
 
 void BM_FullFrame655x412_FirstAfterLookAhead(benchmark::State& state) {

@@ -19,6 +19,7 @@
 #include "platform/player/core/player.h"
 #include "platform/player/render/renderer.h"
 #include "platform/player/view/key_codes.h"
+#include "platform/player/view/look_ahead.h"
 #include "platform/player/view/scripting.h"
 
 namespace player {
@@ -28,9 +29,6 @@ namespace {
 constexpr double kMaxStepSeconds = 1.0;
 // Pixels added around a changed area for antialiased edges.
 constexpr int kDirtyMarginPx = 2;
-// Frames whose pictures are prepared while the first one is up: a loading screen's few frames
-// and the picture that follows it.
-constexpr int kFramesRehearsed = 6;
 }  // namespace
 
 struct PlayerView::State {
@@ -107,17 +105,6 @@ void PlayerView::navigate(const QString& path) {
     state_->ahead_pending = true;
 }
 
-void PlayerView::prepare_ahead() {
-    Player& player = state_->player;
-    Renderer& renderer = state_->renderer;
-    renderer.prepare_shapes(player.dictionary());
-    const qreal ratio = devicePixelRatioF();
-    if (ratio < 1 || ratio != std::floor(ratio)) return;  // painted in place: no pictures kept
-    for (const Scene& scene : player.rehearse(kFramesRehearsed)) {
-        renderer.prepare_pictures(QRectF(rect()), size(), int(ratio), scene, player.dictionary());
-    }
-}
-
 // ---- time ----
 
 void PlayerView::schedule_frames() {
@@ -181,7 +168,12 @@ void PlayerView::paintEvent(QPaintEvent* event) {
     if (state_->ahead_pending) {
         state_->ahead_pending = false;
         QMetaObject::invokeMethod(
-            this, [this] { prepare_ahead(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                prepare_ahead(state_->renderer, state_->player, QRectF(rect()), size(),
+                              devicePixelRatioF());
+            },
+            Qt::QueuedConnection);
     }
 }
 

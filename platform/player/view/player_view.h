@@ -86,8 +86,6 @@ class PlayerView : public QWidget {
   private:
     void after_change();
     void schedule_frames();
-    // Every shape's paths, and the pictures of the movie's first frames at the present size.
-    void prepare_ahead();
     QPointF to_stage(QPointF widget_point) const;
 
     struct State;
