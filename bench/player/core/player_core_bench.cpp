@@ -248,7 +248,8 @@ void BM_PrepareShapes(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareShapes)->Unit(benchmark::kMillisecond);
 
-void BM_FullFrame655x412_NewPictures(benchmark::State& state) {
+// Frames that paint every picture anew with the paths prepared, each after `idle` (not measured).
+void new_pictures(benchmark::State& state, std::chrono::milliseconds idle) {
     player::Player player;
     if (!start_piano(player, state)) return;
     player::Renderer renderer;
@@ -257,28 +258,22 @@ void BM_FullFrame655x412_NewPictures(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         renderer.pictures().clear();
+        std::this_thread::sleep_for(idle);
         state.ResumeTiming();
         full_frame(renderer, player, image);
     }
+}
+
+void BM_FullFrame655x412_NewPictures(benchmark::State& state) {
+    new_pictures(state, std::chrono::milliseconds(0));
     state.SetLabel("paths prepared, every picture made anew");
 }
 BENCHMARK(BM_FullFrame655x412_NewPictures)->Apply(frame_benchmark_on_threads);
 
 // The same after the program sat idle for a while, as a resize comes to a window left alone:
-// caches cold and the pool's threads asleep. Each frame follows 100 ms of sleep (not measured).
+// caches cold and the pool's threads asleep.
 void BM_FullFrame655x412_NewPicturesAfterIdle(benchmark::State& state) {
-    player::Player player;
-    if (!start_piano(player, state)) return;
-    player::Renderer renderer;
-    renderer.set_painting_threads(int(state.range(0)));
-    QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        state.PauseTiming();
-        renderer.pictures().clear();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        state.ResumeTiming();
-        full_frame(renderer, player, image);
-    }
+    new_pictures(state, std::chrono::milliseconds(100));
     state.SetLabel("paths prepared, every picture made anew after 100 ms idle");
 }
 BENCHMARK(BM_FullFrame655x412_NewPicturesAfterIdle)
