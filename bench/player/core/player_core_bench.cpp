@@ -301,6 +301,25 @@ void BM_FullFrame655x412_InPlace(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFrame655x412_InPlace)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// A warm full frame on a desktop scaled to 125 % (1.25 device pixels per unit): argument 0 keeps
+// pictures, 1 paints every path in place, as fractional ratios were painted before pictures
+// could be kept at them.
+void BM_FullFrame655x412At125Percent(benchmark::State& state) {
+    player::Player player;
+    if (!start_piano(player, state)) return;
+    player::Renderer renderer;
+    if (state.range(0) == 1) renderer.pictures().set_budget(0);
+    QImage image(819, 515, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(1.25);
+    for (auto _ : state) full_frame(renderer, player, image);
+    state.SetLabel(state.range(0) == 1 ? "in place" : "warm: pictures kept");
+}
+BENCHMARK(BM_FullFrame655x412At125Percent)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
 // A key pressed or released and the area it changed painted again, with the renderer warm (the
 // key's two looks seen before).
 void BM_RedrawAfterOneKeyChange(benchmark::State& state) {

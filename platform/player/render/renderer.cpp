@@ -52,9 +52,9 @@ double scale_of(const QTransform& m) {
 }
 
 // The device pixels per painter unit when a picture drawn at whole device pixels lands exactly
-// as painting in place would: a raster device at a whole number of pixels per unit, a fully
-// opaque painter, plain source-over; 0 otherwise.
-int picture_scale(const QPainter& painter) {
+// as painting in place would: a raster device (at any pixel ratio from 1 to 4), a fully opaque
+// painter, plain source-over; 0 otherwise.
+double picture_scale(const QPainter& painter) {
     const QPaintDevice* device = painter.device();
     if (device == nullptr || painter.paintEngine() == nullptr ||
         painter.paintEngine()->type() != QPaintEngine::Raster || painter.opacity() != 1.0 ||
@@ -62,7 +62,7 @@ int picture_scale(const QPainter& painter) {
         return 0;
     }
     const double ratio = device->devicePixelRatio();
-    return ratio >= 1 && ratio <= 4 && ratio == std::floor(ratio) ? int(ratio) : 0;
+    return ratio >= 1 && ratio <= 4 ? ratio : 0;
 }
 
 // How many device pixels a shape's paint may reach past its edges' extent: strokes at their
@@ -182,7 +182,7 @@ void Renderer::render_items(QPainter& painter, const QTransform& view, const Sce
                          : QRect(-(1 << 20), -(1 << 20), 1 << 21, 1 << 21);
     const QRect visible = dirty ? dirty->intersected(device_area) : device_area;
     std::vector<Placed> placed;
-    if (const int pixels_per_unit = picture_scale(painter)) {
+    if (const double pixels_per_unit = picture_scale(painter)) {
         if (visible == device_area) pictures_.begin_whole_frame();
         placed = place_pictures(view, pixels_per_unit, scene, dictionary, dirty, device_area);
     }
@@ -216,11 +216,12 @@ void Renderer::render_items(QPainter& painter, const QTransform& view, const Sce
                 }
                 if (dirty && !device_rect(item, dictionary, view).intersects(*dirty)) break;
                 if (!placed.empty() && placed[i].from_picture) {
-                    if (!placed[i].picture.isNull()) {
-                        const double ratio = placed[i].picture.devicePixelRatio();
-                        painter.setTransform(QTransform());
-                        painter.drawImage(QPointF(placed[i].area.topLeft()) / ratio,
-                                          placed[i].picture);
+                    if (const QImage& picture = placed[i].picture; !picture.isNull()) {
+                        // Copied pixel for pixel: the device's own pixel ratio undone, so that
+                        // even a fractional ratio puts each picture pixel on a device pixel.
+                        const double ratio = picture.devicePixelRatio();
+                        painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+                        painter.drawImage(QRectF(placed[i].area), picture, QRectF(picture.rect()));
                     }
                     break;
                 }
@@ -248,8 +249,8 @@ void Renderer::draw_character(QPainter& painter, const QTransform& view, const D
     }
 }
 
-std::vector<Renderer::Placed> Renderer::place_pictures(const QTransform& view, int pixels_per_unit,
-                                                       const Scene& scene,
+std::vector<Renderer::Placed> Renderer::place_pictures(const QTransform& view,
+                                                       double pixels_per_unit, const Scene& scene,
                                                        const Dictionary& dictionary,
                                                        const QRect* dirty,
                                                        const QRect& device_area) {
@@ -263,9 +264,11 @@ std::vector<Renderer::Placed> Renderer::place_pictures(const QTransform& view, i
     std::vector<ToMake> to_make;
     const double view_scale = scale_of(view);
     // Pictures are laid out in device pixels, which may be finer than the painter's units.
-    const int ratio = pixels_per_unit;
+    const double ratio = pixels_per_unit;
     const QTransform to_pixels = QTransform::fromScale(ratio, ratio);
-    const QRect device_pixels(device_area.topLeft() * ratio, device_area.size() * ratio);
+    const QRect device_pixels =
+        QRectF(QPointF(device_area.topLeft()) * ratio, QSizeF(device_area.size()) * ratio)
+            .toAlignedRect();
     std::vector<bool> gathering;  // per open mask: still collecting its shapes
     for (std::size_t i = 0; i < scene.items.size(); ++i) {
         const DrawItem& item = scene.items[i];
@@ -288,7 +291,7 @@ std::vector<Renderer::Placed> Renderer::place_pictures(const QTransform& view, i
         if (shape == nullptr || shape->fill_bounds.empty()) continue;
         const QTransform world = qt_transform(item.transform) * view;
         const QTransform world_pixels = world * to_pixels;
-        const int reach = reach_beyond_edges(*shape, world, view_scale) * ratio;
+        const int reach = int(std::ceil(reach_beyond_edges(*shape, world, view_scale) * ratio));
         // Clamped to the device before rounding to whole pixels, so that far-flung or degenerate
         // transforms never reach integer conversion.
         const QRectF edges = world_pixels.mapRect(rect_of(shape->fill_bounds));
@@ -340,7 +343,9 @@ std::vector<Renderer::Placed> Renderer::place_pictures(const QTransform& view, i
         const QPointF origin = QPointF(out.area.topLeft()) / ratio;
         draw_shape(into, job.world * QTransform::fromTranslate(-origin.x(), -origin.y()),
                    view_scale, *job.shape, scene.items[job.item].color, dictionary,
-                   QRect(QPoint(0, 0), out.area.size() / ratio + QSize(1, 1)));
+                   QRectF(QPointF(0, 0), QSizeF(out.area.size()) / ratio)
+                       .toAlignedRect()
+                       .adjusted(0, 0, 1, 1));
     };
     const auto groups = costliest_first(costs, shapes);
     const int threads = painting_threads_ > 0 ? painting_threads_ : painting_threads();
@@ -383,9 +388,10 @@ void Renderer::prepare_shapes(const Dictionary& dictionary) {
     });
 }
 
-void Renderer::prepare_pictures(const QRectF& target, const QSize& device_size, int pixels_per_unit,
-                                const Scene& scene, const Dictionary& dictionary) {
-    if (pixels_per_unit < 1) return;
+void Renderer::prepare_pictures(const QRectF& target, const QSize& device_size,
+                                double pixels_per_unit, const Scene& scene,
+                                const Dictionary& dictionary) {
+    if (pixels_per_unit < 1 || pixels_per_unit > 4) return;
     (void)place_pictures(stage_transform(target, scene.stage), pixels_per_unit, scene, dictionary,
                          nullptr, QRect(QPoint(0, 0), device_size));
 }

@@ -54,7 +54,7 @@ class Renderer {
     // Paints the pictures that drawing `scene` into `target` would use, on a raster device of
     // `device_size` (painter units) with `pixels_per_unit` device pixels per unit, and keeps them,
     // so that a frame showing that scene later only copies them. Meant for idle time.
-    void prepare_pictures(const QRectF& target, const QSize& device_size, int pixels_per_unit,
+    void prepare_pictures(const QRectF& target, const QSize& device_size, double pixels_per_unit,
                           const Scene& scene, const Dictionary& dictionary);
 
     // How many threads paint a frame's new pictures; 0 (the default) uses every thread of Qt's
@@ -89,8 +89,8 @@ class Renderer {
     };
     // For every item of `scene` that is painted: its picture, made now when none is kept;
     // items that are not shapes, or whose picture would not fit, are left to paint in place.
-    // `pixels_per_unit`: device pixels per painter unit (a whole number).
-    std::vector<Placed> place_pictures(const QTransform& view, int pixels_per_unit,
+    // `pixels_per_unit`: device pixels per painter unit (1 to 4, whole or not).
+    std::vector<Placed> place_pictures(const QTransform& view, double pixels_per_unit,
                                        const Scene& scene, const Dictionary& dictionary,
                                        const QRect* dirty, const QRect& device_area);
     // What painting `fill` needs, made on first use: its brush under no colour transform, and a

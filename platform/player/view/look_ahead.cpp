@@ -1,8 +1,6 @@
 // Preparing ahead.
 #include "platform/player/view/look_ahead.h"
 
-#include <cmath>
-
 #include "platform/player/core/player.h"
 #include "platform/player/render/renderer.h"
 
@@ -11,10 +9,8 @@ namespace player {
 void prepare_ahead(Renderer& renderer, const Player& player, const QRectF& target,
                    const QSize& device_size, double pixels_per_unit) {
     renderer.prepare_shapes(player.dictionary());
-    if (pixels_per_unit < 1 || pixels_per_unit != std::floor(pixels_per_unit)) return;
     for (const Scene& scene : player.rehearse(kFramesRehearsed)) {
-        renderer.prepare_pictures(target, device_size, int(pixels_per_unit), scene,
-                                  player.dictionary());
+        renderer.prepare_pictures(target, device_size, pixels_per_unit, scene, player.dictionary());
     }
 }
 

@@ -15,8 +15,7 @@ class Renderer;
 constexpr int kFramesRehearsed = 6;
 
 // Prepares `renderer` for `player`'s movie drawn into `target` on a raster device of
-// `device_size` (painter units) at `pixels_per_unit` device pixels per unit; with no whole number
-// of pixels per unit, only the shapes (pictures are then not kept).
+// `device_size` (painter units) at `pixels_per_unit` device pixels per unit.
 void prepare_ahead(Renderer& renderer, const Player& player, const QRectF& target,
                    const QSize& device_size, double pixels_per_unit);
 

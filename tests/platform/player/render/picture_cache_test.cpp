@@ -180,8 +180,10 @@ Affine rotated(double degrees, double tx_px, double ty_px, double scale = 1) {
 }
 
 // A 100 × 100 stage on a device of `ratio` pixels per unit.
-QImage render_at(Renderer& renderer, const Scene& scene, const Dictionary& dictionary, int ratio) {
-    QImage image(100 * ratio, 100 * ratio, QImage::Format_ARGB32_Premultiplied);
+QImage render_at(Renderer& renderer, const Scene& scene, const Dictionary& dictionary,
+                 double ratio) {
+    QImage image(int(std::lround(100 * ratio)), int(std::lround(100 * ratio)),
+                 QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::magenta);
     QPainter painter(&image);
@@ -212,8 +214,9 @@ TEST(PicturesInFrames, LookLikePaintingInPlace) {
          {marker(K::BeginMask), item(6, rotated(20, 5, 5)), marker(K::EndMaskShape), item(5),
           item(2, rotated(-10, 3.5, 8.25), half_green), marker(K::EndMask)}},
     };
-    // On a device of one pixel per unit, and of two (a high-density screen).
-    for (int ratio : {1, 2}) {
+    // On a device of one pixel per unit, of two (a high-density screen) and of the fractional
+    // ratios of a desktop scaled to 125 % and 150 %.
+    for (double ratio : {1.0, 1.25, 1.5, 2.0}) {
         for (const Case& c : cases) {
             const Scene scene = scene_of(100, 100, c.items);
             Renderer in_place;
