@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "platform/player/view/player_view.h"
+#include "platform/ui/input_conversion.h"
 
 namespace ui {
 
@@ -33,54 +34,6 @@ QWidget* make_box(QWidget* parent) {
     return box;
 }
 
-player::ViewInput view_input_of(const PlayerInput& input) {
-    using Kind = PlayerInput::Kind;
-    using ViewKind = player::ViewInput::Kind;
-    ViewKind kind = ViewKind::MouseMove;
-    switch (input.kind) {
-        case Kind::kKeyDown:
-            kind = ViewKind::KeyDown;
-            break;
-        case Kind::kKeyUp:
-            kind = ViewKind::KeyUp;
-            break;
-        case Kind::kMouseDown:
-            kind = ViewKind::MouseDown;
-            break;
-        case Kind::kMouseUp:
-            kind = ViewKind::MouseUp;
-            break;
-        case Kind::kMouseMove:
-            kind = ViewKind::MouseMove;
-            break;
-    }
-    return {kind, input.key_code, input.character, input.x, input.y};
-}
-
-PlayerInput player_input_of(const player::ViewInput& input) {
-    using Kind = PlayerInput::Kind;
-    using ViewKind = player::ViewInput::Kind;
-    Kind kind = Kind::kMouseMove;
-    switch (input.kind) {
-        case ViewKind::KeyDown:
-            kind = Kind::kKeyDown;
-            break;
-        case ViewKind::KeyUp:
-            kind = Kind::kKeyUp;
-            break;
-        case ViewKind::MouseDown:
-            kind = Kind::kMouseDown;
-            break;
-        case ViewKind::MouseUp:
-            kind = Kind::kMouseUp;
-            break;
-        case ViewKind::MouseMove:
-            kind = Kind::kMouseMove;
-            break;
-    }
-    return {kind, input.key_code, input.ascii, input.x, input.y};
-}
-
 }  // namespace
 
 BrowserBox::BrowserBox(QWidget* parent, std::string name, const Rect& rect)
@@ -104,8 +57,8 @@ void BrowserBox::on_input(std::function<void(const PlayerInput&)> handler) {
     // The pointer's moves reach the movie whether or not the button is held; only a drag counts
     // as playing.
     view_of(view)->set_input_observer(
-        [handler = std::move(handler), button_held = false](const player::ViewInput& seen) mutable {
-            const PlayerInput input = player_input_of(seen);
+        [handler = std::move(handler), button_held = false](const player::Input& seen) mutable {
+            const PlayerInput input = from_player(seen);
             if (input.kind == PlayerInput::Kind::kMouseDown) button_held = true;
             if (input.kind == PlayerInput::Kind::kMouseUp) button_held = false;
             if (input.kind == PlayerInput::Kind::kMouseMove && !button_held) return;
@@ -114,7 +67,7 @@ void BrowserBox::on_input(std::function<void(const PlayerInput&)> handler) {
 }
 
 void BrowserBox::send_input(const PlayerInput& input) {
-    if (QWidget* view = content()) view_of(view)->apply_input(view_input_of(input));
+    if (QWidget* view = content()) view_of(view)->apply_input(to_player(input));
 }
 
 void BrowserBox::set_context_menu(MenuSource source) {

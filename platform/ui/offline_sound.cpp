@@ -7,40 +7,9 @@
 #include "platform/media/wav_file.h"
 #include "platform/player/audio/audio_engine.h"
 #include "platform/player/tools/headless.h"
+#include "platform/ui/input_conversion.h"
 
 namespace ui {
-
-namespace {
-player::InputStep step_of(const TimedInput& timed, double settle) {
-    using Kind = PlayerInput::Kind;
-    using StepKind = player::InputStep::Kind;
-    player::InputStep step;
-    step.time = settle + timed.time;
-    const PlayerInput& in = timed.input;
-    switch (in.kind) {
-        case Kind::kKeyDown:
-            step.kind = StepKind::KeyDown;
-            break;
-        case Kind::kKeyUp:
-            step.kind = StepKind::KeyUp;
-            break;
-        case Kind::kMouseDown:
-            step.kind = StepKind::MouseDown;
-            break;
-        case Kind::kMouseUp:
-            step.kind = StepKind::MouseUp;
-            break;
-        case Kind::kMouseMove:
-            step.kind = StepKind::MouseMove;
-            break;
-    }
-    step.key_code = in.key_code;
-    step.ascii = in.character;
-    step.x = in.x;
-    step.y = in.y;
-    return step;
-}
-}  // namespace
 
 OfflineSound play_offline(std::span<const std::uint8_t> movie, std::span<const TimedInput> events,
                           double length, double settle, double tail, int rate) {
@@ -48,7 +17,7 @@ OfflineSound play_offline(std::span<const std::uint8_t> movie, std::span<const T
     steps.reserve(events.size());
     double last = length;
     for (const TimedInput& timed : events) {
-        steps.push_back(step_of(timed, settle));
+        steps.push_back({to_player(timed.input), settle + timed.time});
         last = std::max(last, timed.time);
     }
     auto run = player::render_offline(movie, steps, settle + last + tail, rate);

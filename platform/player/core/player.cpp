@@ -284,6 +284,26 @@ void Player::mouse_down(double x, double y) {
     mark_changed();
 }
 
+void Player::apply(const Input& input) {
+    switch (input.kind) {
+        case Input::Kind::KeyDown:
+            key_down(input.key_code, input.ascii);
+            break;
+        case Input::Kind::KeyUp:
+            key_up(input.key_code, input.ascii);
+            break;
+        case Input::Kind::MouseDown:
+            mouse_down(input.x, input.y);
+            break;
+        case Input::Kind::MouseUp:
+            mouse_up(input.x, input.y);
+            break;
+        case Input::Kind::MouseMove:
+            mouse_move(input.x, input.y);
+            break;
+    }
+}
+
 void Player::mouse_up(double x, double y) {
     if (!started_ || !error_.empty()) return;
     stage_->mouse_up(x * swf::kTwipsPerPixel, y * swf::kTwipsPerPixel);

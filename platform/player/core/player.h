@@ -12,6 +12,7 @@
 
 #include "platform/player/audio/sound_output.h"
 #include "platform/player/core/geometry.h"
+#include "platform/player/core/input.h"
 #include "platform/player/core/movie_loader.h"
 #include "platform/player/core/script_engine.h"
 #include "platform/player/core/stage.h"
@@ -93,6 +94,8 @@ class Player {
 
     // ---- input ----
     // Key codes as scripts see them (65..90 for the letters A..Z); `ascii` is the character.
+    // One event of any kind, as the calls below take it.
+    void apply(const Input& input);
     void key_down(int key_code, int ascii);
     void key_up(int key_code, int ascii);
     // The keyboard focus went elsewhere: keys held now are forgotten without events.

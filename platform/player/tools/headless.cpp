@@ -39,26 +39,6 @@ namespace {
 
 constexpr int kWavRate = 44100;
 
-void apply(Player& player, const InputStep& step) {
-    switch (step.kind) {
-        case InputStep::Kind::KeyDown:
-            player.key_down(step.key_code, step.ascii);
-            break;
-        case InputStep::Kind::KeyUp:
-            player.key_up(step.key_code, step.ascii);
-            break;
-        case InputStep::Kind::MouseDown:
-            player.mouse_down(step.x, step.y);
-            break;
-        case InputStep::Kind::MouseUp:
-            player.mouse_up(step.x, step.y);
-            break;
-        case InputStep::Kind::MouseMove:
-            player.mouse_move(step.x, step.y);
-            break;
-    }
-}
-
 swf::Status save(Player& player, QSize size, const std::string& path) {
     if (!render_picture(player, size).save(QString::fromStdString(path), "PNG")) {
         return swf::Error{"cannot write " + path, 0, {}};
@@ -122,7 +102,7 @@ class Clock {
     // Applies one input step at the current time.
     void apply_step(const InputStep& step, std::size_t index) {
         if (starts_ != nullptr) starts_->set_now(now_, index);
-        apply(player_, step);
+        player_.apply(step);
     }
     const std::vector<float>& recording() const { return samples_; }
     std::vector<float> take_recording() { return std::move(samples_); }

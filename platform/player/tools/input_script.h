@@ -12,17 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/player/core/input.h"
 #include "platform/swf/result.h"
 
 namespace player {
 
-struct InputStep {
-    enum class Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove };
+struct InputStep : Input {
     double time = 0;  // seconds after the movie started
-    Kind kind = Kind::KeyDown;
-    int key_code = 0;
-    int ascii = 0;
-    double x = 0, y = 0;  // stage pixels
 };
 
 // Parses an input script. Times must not go backwards. Errors name the line.

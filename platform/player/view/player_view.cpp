@@ -191,31 +191,15 @@ QPointF PlayerView::to_stage(QPointF widget_point) const {
     return twips / swf::kTwipsPerPixel;
 }
 
-void PlayerView::set_input_observer(std::function<void(const ViewInput&)> observer) {
+void PlayerView::set_input_observer(std::function<void(const Input&)> observer) {
     input_observer_ = std::move(observer);
 }
 
-void PlayerView::apply_input(const ViewInput& input) {
+void PlayerView::apply_input(const Input& input) {
     if (input_observer_) input_observer_(input);
-    Player& player = state_->player;
-    switch (input.kind) {
-        case ViewInput::Kind::KeyDown:
-            player.key_down(input.key_code, input.ascii);
-            break;
-        case ViewInput::Kind::KeyUp:
-            player.key_up(input.key_code, input.ascii);
-            break;
-        case ViewInput::Kind::MouseDown:
-            setFocus(Qt::MouseFocusReason);
-            player.mouse_down(input.x, input.y);
-            break;
-        case ViewInput::Kind::MouseUp:
-            player.mouse_up(input.x, input.y);
-            break;
-        case ViewInput::Kind::MouseMove:
-            player.mouse_move(input.x, input.y);
-            break;
-    }
+    // A click takes the keyboard focus, whether the user's or one played in.
+    if (input.kind == Input::Kind::MouseDown) setFocus(Qt::MouseFocusReason);
+    state_->player.apply(input);
     after_change();
 }
 
@@ -235,7 +219,7 @@ void PlayerView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // Auto-repeat presses are passed on: a held key's listeners see every repeat.
-    apply_input({ViewInput::Kind::KeyDown, code, typed_character(*event)});
+    apply_input({Input::Kind::KeyDown, code, typed_character(*event)});
 }
 
 void PlayerView::keyReleaseEvent(QKeyEvent* event) {
@@ -246,7 +230,7 @@ void PlayerView::keyReleaseEvent(QKeyEvent* event) {
     }
     // X11 reports a held key as release + press pairs marked auto-repeat: not a release.
     if (event->isAutoRepeat()) return;
-    apply_input({ViewInput::Kind::KeyUp, code, typed_character(*event)});
+    apply_input({Input::Kind::KeyUp, code, typed_character(*event)});
 }
 
 void PlayerView::focusOutEvent(QFocusEvent* event) {
@@ -257,18 +241,18 @@ void PlayerView::focusOutEvent(QFocusEvent* event) {
 void PlayerView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     QPointF p = to_stage(event->position());
-    apply_input({ViewInput::Kind::MouseDown, 0, 0, p.x(), p.y()});
+    apply_input({Input::Kind::MouseDown, 0, 0, p.x(), p.y()});
 }
 
 void PlayerView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     QPointF p = to_stage(event->position());
-    apply_input({ViewInput::Kind::MouseUp, 0, 0, p.x(), p.y()});
+    apply_input({Input::Kind::MouseUp, 0, 0, p.x(), p.y()});
 }
 
 void PlayerView::mouseMoveEvent(QMouseEvent* event) {
     QPointF p = to_stage(event->position());
-    apply_input({ViewInput::Kind::MouseMove, 0, 0, p.x(), p.y()});
+    apply_input({Input::Kind::MouseMove, 0, 0, p.x(), p.y()});
 }
 
 }  // namespace player

@@ -8,21 +8,13 @@
 #include <functional>
 #include <memory>
 
+#include "platform/player/core/input.h"
+
 namespace player {
 
 class Player;
 class Renderer;
 class SoundOutput;
-
-// One key or mouse event on its way into the movie. Key codes are those the movie's scripts see
-// (65..90 for the letters A..Z); positions are stage pixels.
-struct ViewInput {
-    enum class Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove };
-    Kind kind = Kind::KeyDown;
-    int key_code = 0;
-    int ascii = 0;  // the character the key typed, 0 for none
-    double x = 0, y = 0;
-};
 
 class PlayerView : public QWidget {
     Q_OBJECT
@@ -56,11 +48,11 @@ class PlayerView : public QWidget {
 
     // Plays `input` into the movie as if the user had made it; a mouse press also takes the
     // keyboard focus, as a click does.
-    void apply_input(const ViewInput& input);
+    void apply_input(const Input& input);
 
     // Called with every input that reaches the movie, from the user or from apply_input(), just
     // before the movie sees it: key-downs (a held key's repeats too), key-ups, and the mouse.
-    void set_input_observer(std::function<void(const ViewInput&)> observer);
+    void set_input_observer(std::function<void(const Input&)> observer);
 
     // The headless player and the renderer inside, for inspection by tests and tools.
     Player& player();
@@ -92,7 +84,7 @@ class PlayerView : public QWidget {
     std::unique_ptr<State> state_;
     QString address_;
     bool opens_urls_ = true;
-    std::function<void(const ViewInput&)> input_observer_;
+    std::function<void(const Input&)> input_observer_;
 };
 
 }  // namespace player
