@@ -76,7 +76,7 @@ void AudioEngine::start_sound(swf::CharacterId id, const swf::SoundInfo& info) {
     auto found = by_id_.find(id);
     if (found == by_id_.end()) return;  // an undefined or undecodable sound stays silent
     if (info.sync_stop) {
-        mixer_->stop(id);  // a released device has nothing sounding to stop
+        mixer_->stop(id);  // wakes no device: with nothing sounding, a stop changes nothing
         return;
     }
     if (!found->second->ready.load(std::memory_order_acquire)) preparer_->hurry(*found->second);

@@ -15,15 +15,27 @@ Mixer::Mixer(int rate) : rate_(rate) {
 
 bool Mixer::start(const StartRequest& request) {
     if (!request.sound) return true;  // nothing to play
-    return commands_.push(Command{Command::Kind::Start, request.sound->id, request});
+    if (!commands_.push(Command{Command::Kind::Start, request.sound->id, request})) return false;
+    all_stopped_ = false;
+    stopped_.clear();
+    return true;
 }
 
 bool Mixer::stop(swf::CharacterId id) {
-    return commands_.push(Command{Command::Kind::Stop, id, {}});
+    if (all_stopped_ || std::find(stopped_.begin(), stopped_.end(), id) != stopped_.end()) {
+        return true;
+    }
+    if (!commands_.push(Command{Command::Kind::Stop, id, {}})) return false;
+    stopped_.push_back(id);
+    return true;
 }
 
 bool Mixer::stop_all() {
-    return commands_.push(Command{Command::Kind::StopAll, 0, {}});
+    if (all_stopped_) return true;
+    if (!commands_.push(Command{Command::Kind::StopAll, 0, {}})) return false;
+    all_stopped_ = true;
+    stopped_.clear();
+    return true;
 }
 
 std::size_t Mixer::active_voices() const {

@@ -63,6 +63,9 @@ class Mixer {
     int rate() const { return rate_; }
 
     // Command side. Each returns false if the command queue was full and the command was dropped.
+    // A stop that an earlier stop made needless (no start since) is not queued: while no output
+    // takes the commands, a movie stopping its sounds every frame cannot fill the queue and lose
+    // the next start.
     bool start(const StartRequest& request);
     bool stop(swf::CharacterId id);  // every instance of one sound (SyncStop)
     bool stop_all();
@@ -109,6 +112,9 @@ class Mixer {
 
     int rate_;
     SpscQueue<Command, 256> commands_;
+    // Command side: the stops queued since the last start.
+    bool all_stopped_ = false;
+    std::vector<swf::CharacterId> stopped_;
     std::array<Voice, kVoices> voices_{};
     std::uint64_t starts_ = 0;
     float limiter_gain_ = 1.0f;

@@ -36,6 +36,35 @@ TEST(Mixer, StartBeforeTheSoundIsReadyWaitsAndThenPlaysItWhole) {
     EXPECT_EQ(mixer.active_voices(), 0u);
 }
 
+// While no output takes the commands (a released device), a movie may stop its sounds every
+// frame: the next start must still find room, and the stops still act in their order.
+TEST(Mixer, RepeatedStopsWithNoStartBetweenNeverFillTheQueue) {
+    Mixer mixer(48000);
+    MixSound sound;
+    sound.id = 7;
+    sound.frame_count = 4;
+    sound.samples = {0.5f, 0.5f, 0.5f, 0.5f};
+    sound.ready.store(true, std::memory_order_release);
+    StartRequest request;
+    request.sound = &sound;
+    ASSERT_TRUE(mixer.start(request));
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_TRUE(mixer.stop(swf::CharacterId(7 + i % 3))) << i;
+        ASSERT_TRUE(mixer.stop_all()) << i;
+    }
+    ASSERT_TRUE(mixer.start(request)) << "the queue filled up with stops";
+
+    std::vector<float> out(2 * 2, 0.0f);
+    mixer.render(out);
+    EXPECT_EQ(mixer.active_voices(), 1u) << "the first start stopped, the last one playing";
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+
+    // A stop after a start is queued again.
+    ASSERT_TRUE(mixer.stop(7));
+    mixer.render(out);
+    EXPECT_EQ(mixer.active_voices(), 0u);
+}
+
 TEST(Mixer, ALateStartCatchesUpInsideItsSilentLeadInOnly) {
     using std::chrono::milliseconds;
     constexpr int kRate = 1000;  // a frame a millisecond
