@@ -175,6 +175,11 @@ void BM_FullFrame655x412_First(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFrame655x412_First)->Apply(frame_benchmark_on_threads);
 
+// Every shape's paths and brushes, as the player view prepares them after loading.
+void prepare_shapes(player::Renderer& renderer, const player::Player& player) {
+    renderer.prepare_shapes(player.dictionary());
+}
+
 // A first frame drawn by a fresh renderer that `prepare` readied outside the measurement.
 void first_frame_after(benchmark::State& state, int threads,
                        void (*prepare)(player::Renderer&, const player::Player&)) {
@@ -195,10 +200,7 @@ void first_frame_after(benchmark::State& state, int threads,
 }
 
 void BM_FullFrame655x412_FirstAfterPreparing(benchmark::State& state) {
-    first_frame_after(state, int(state.range(0)),
-                      [](player::Renderer& renderer, const player::Player& player) {
-                          renderer.prepare_shapes(player.dictionary());
-                      });
+    first_frame_after(state, int(state.range(0)), prepare_shapes);
     state.SetLabel("shapes prepared after loading");
 }
 BENCHMARK(BM_FullFrame655x412_FirstAfterPreparing)->Apply(frame_benchmark_on_threads);
@@ -242,9 +244,7 @@ BENCHMARK(BM_PrepareAhead)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime
 
 // Every shape's paths and brushes alone.
 void BM_PrepareShapes(benchmark::State& state) {
-    preparation(state, [](player::Renderer& renderer, const player::Player& player) {
-        renderer.prepare_shapes(player.dictionary());
-    });
+    preparation(state, prepare_shapes);
 }
 BENCHMARK(BM_PrepareShapes)->Unit(benchmark::kMillisecond);
 

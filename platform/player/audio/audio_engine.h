@@ -16,7 +16,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -27,7 +26,6 @@
 #include "platform/player/audio/mixer.h"
 #include "platform/player/audio/sound_output.h"
 #include "platform/player/audio/sound_preparer.h"
-#include "platform/swf/result.h"
 
 namespace player {
 

@@ -103,6 +103,9 @@ class Stage {
     void remove_child(Instance& parent, swf::Depth depth);
 
   private:
+    // The one rule for key codes: 1..255 can be held; 0 (no key) and anything else never is.
+    static constexpr int kKeyCodeCount = 256;
+    static bool can_be_held(int key_code) { return key_code > 0 && key_code < kKeyCodeCount; }
     struct PlaceState;
     struct QueuedActions {
         InstanceId clip;
@@ -145,7 +148,7 @@ class Stage {
     HitTest hit_test_ = bounds_hit_test;
     std::function<void(const std::string&)> log_;
 
-    std::bitset<256> held_keys_;
+    std::bitset<kKeyCodeCount> held_keys_;
     int last_key_code_ = 0;
     int last_ascii_ = 0;
 

@@ -4,14 +4,6 @@
 
 namespace player {
 
-namespace {
-// The one rule for key codes: 1..255 can be held; 0 (no key) and anything else never is.
-constexpr int kKeyCodeCount = 256;
-bool can_be_held(int key_code) {
-    return key_code > 0 && key_code < kKeyCodeCount;
-}
-}  // namespace
-
 void Stage::key_down(int key_code, int ascii) {
     if (can_be_held(key_code)) held_keys_.set(static_cast<std::size_t>(key_code));
     last_key_code_ = key_code;

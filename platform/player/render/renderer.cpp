@@ -51,6 +51,11 @@ double scale_of(const QTransform& m) {
     return std::sqrt(std::abs(m.determinant()));
 }
 
+// Device pixel ratios at which pictures are kept (beyond 4 they would grow too large).
+bool keeps_pictures_at(double pixels_per_unit) {
+    return pixels_per_unit >= 1 && pixels_per_unit <= 4;
+}
+
 // The device pixels per painter unit when a picture drawn at whole device pixels lands exactly
 // as painting in place would: a raster device (at any pixel ratio from 1 to 4), a fully opaque
 // painter, plain source-over; 0 otherwise.
@@ -62,7 +67,7 @@ double picture_scale(const QPainter& painter) {
         return 0;
     }
     const double ratio = device->devicePixelRatio();
-    return ratio >= 1 && ratio <= 4 ? ratio : 0;
+    return keeps_pictures_at(ratio) ? ratio : 0;
 }
 
 // How many device pixels a shape's paint may reach past its edges' extent: strokes at their
@@ -391,7 +396,7 @@ void Renderer::prepare_shapes(const Dictionary& dictionary) {
 void Renderer::prepare_pictures(const QRectF& target, const QSize& device_size,
                                 double pixels_per_unit, const Scene& scene,
                                 const Dictionary& dictionary) {
-    if (pixels_per_unit < 1 || pixels_per_unit > 4) return;
+    if (!keeps_pictures_at(pixels_per_unit)) return;
     (void)place_pictures(stage_transform(target, scene.stage), pixels_per_unit, scene, dictionary,
                          nullptr, QRect(QPoint(0, 0), device_size));
 }

@@ -7,8 +7,8 @@
 
 #include "platform/media/wav_file.h"
 #include "platform/player/audio/audio_engine.h"
+#include "platform/player/core/script/avm1_engine.h"
 #include "platform/player/render/renderer.h"
-#include "platform/player/view/scripting.h"
 
 namespace player {
 
@@ -132,7 +132,7 @@ swf::Status run_headless(const HeadlessRun& run, const LogStreams& log) {
         audio = AudioEngine::offline(kWavRate);
         player.set_sound_output(audio.get());
     }
-    enable_scripts(player);
+    player.set_script_engine_factory(make_avm1_engine);
     swf::Status loaded = player.load_file(run.movie);
     // A failed load is reported once, by the error that comes back.
     if (!loaded.ok()) return swf::Error{run.movie + ": " + loaded.error().message, 0, {}};
@@ -182,7 +182,7 @@ swf::Result<OfflineSound> render_offline(std::span<const std::uint8_t> movie,
     StartLog starts(*audio);
     Player player;
     player.set_sound_output(&starts);
-    enable_scripts(player);
+    player.set_script_engine_factory(make_avm1_engine);
     SWF_TRY(player.load_bytes(movie));
     Clock clock(player, audio.get(), &starts);
     for (std::size_t i = 0; i < input.size(); ++i) {
@@ -190,7 +190,6 @@ swf::Result<OfflineSound> render_offline(std::span<const std::uint8_t> movie,
         clock.apply_step(input[i], i);
     }
     clock.run_until(seconds);
-    (void)player.take_log();
     return OfflineSound{clock.take_recording(), rate, starts.take_starts()};
 }
 

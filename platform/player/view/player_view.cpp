@@ -17,10 +17,10 @@
 
 #include "platform/player/audio/audio_engine.h"
 #include "platform/player/core/player.h"
+#include "platform/player/core/script/avm1_engine.h"
 #include "platform/player/render/renderer.h"
 #include "platform/player/view/key_codes.h"
 #include "platform/player/view/look_ahead.h"
-#include "platform/player/view/scripting.h"
 
 namespace player {
 
@@ -47,7 +47,7 @@ PlayerView::PlayerView(QWidget* parent) : QWidget(parent), state_(std::make_uniq
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    enable_scripts(state_->player);
+    state_->player.set_script_engine_factory(make_avm1_engine);
     QPointer<PlayerView> self(this);
     state_->player.set_url_handler([self](const std::string& url, const std::string& target) {
         // Announced after the script that asked has finished, never from inside it.

@@ -7,8 +7,8 @@
 
 #include "host/embedded_data.h"
 #include "platform/player/core/player.h"
+#include "platform/player/core/script/avm1_engine.h"
 #include "platform/player/tools/headless.h"
-#include "platform/player/view/scripting.h"
 
 namespace piano_pictures {
 
@@ -17,7 +17,7 @@ inline const QSize kStage(550, 400);
 
 // Loads the piano movie and lets it reach its piano; false when it cannot be played.
 inline bool load_piano(player::Player& player) {
-    player::enable_scripts(player);
+    player.set_script_engine_factory(player::make_avm1_engine);
     if (!player.load_bytes(host::movie_bytes()).ok()) return false;
     player.advance(kSettle);
     return true;
