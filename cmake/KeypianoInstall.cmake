@@ -11,12 +11,6 @@ set(KEYPIANO_RELEASE_DATE 2026-12-12)
 set(KEYPIANO_ICON_NAME keypiano)
 set(KEYPIANO_ICON_SIZES 16 22 24 32 48 64 128 256)
 
-foreach(program keypiano swfplay swfdump)
-    if(NOT TARGET ${program})
-        message(FATAL_ERROR "keypiano: the program ${program} is not part of the build; "
-                            "its subsystem is missing, so there is nothing to install")
-    endif()
-endforeach()
 install(TARGETS keypiano swfplay swfdump RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(install_data_dir ${PROJECT_BINARY_DIR}/install-data)

@@ -2,7 +2,6 @@
 #include "movie/formats/table.h"
 
 #include <charconv>
-#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -127,12 +126,10 @@ base::Result<Table> Table::parse(std::string_view text, const std::string& name)
             continue;
         }
         if (cells.size() != table.columns_->size()) {
-            const bool too_many = cells.size() > table.columns_->size();
             return base::error_at(name + ":" + std::to_string(line_number),
                                   "expected " + std::to_string(table.columns_->size()) +
-                                      " cells, found " + std::to_string(cells.size()) + ": too " +
-                                      (too_many ? "many" : "few") +
-                                      " fields, expected one per header column");
+                                      " cells, found " + std::to_string(cells.size()) +
+                                      ": one per header column");
         }
         table.rows_.emplace_back(name, line_number, std::move(cells), table.columns_.get());
     }

@@ -35,7 +35,7 @@ Result<std::vector<std::uint8_t>> inflate_body(std::span<const std::uint8_t> fil
     out.assign(file.begin(), file.begin() + kSignatureSize);
     out[0] = 'F';
     Inflater inflater;
-    const auto progress = SWF_TRY(inflater.inflate(file.subspan(kSignatureSize), out, file_length));
+    const auto progress = TRY(inflater.inflate(file.subspan(kSignatureSize), out, file_length));
     const std::size_t produced = out.size();
     switch (progress) {
         case Inflater::Progress::OverLimit:
@@ -69,7 +69,7 @@ Result<std::vector<std::uint8_t>> inflate_body(std::span<const std::uint8_t> fil
 }  // namespace
 
 Result<std::vector<std::uint8_t>> decompress(std::span<const std::uint8_t> file) {
-    const Signature signature = SWF_TRY(read_signature(file));
+    const Signature signature = TRY(read_signature(file));
     const std::uint32_t file_length = signature.file_length;
     if (signature.compression == Compression::None) {
         if (file.size() != file_length)
@@ -109,13 +109,13 @@ Result<Header> read_header(std::span<const std::uint8_t> uncompressed, std::size
 }
 
 Result<Movie> read_movie(std::span<const std::uint8_t> file) {
-    auto data = SWF_TRY(decompress(file));
+    auto data = TRY(decompress(file));
     std::size_t offset = 0;
     Movie movie;
-    movie.header = SWF_TRY(read_header(data, offset));
+    movie.header = TRY(read_header(data, offset));
     movie.header.compression = signature_is(file, "CWS") ? Compression::Zlib : Compression::None;
     for (;;) {
-        auto next = SWF_TRY(detail::read_tag_at(data, offset, movie.header.version, 0));
+        auto next = TRY(detail::read_tag_at(data, offset, movie.header.version, 0));
         if (!next) {
             return Error{
                 offset == data.size() ? "file ends without an End tag" : "file ends inside a tag",

@@ -36,6 +36,3 @@ using Ok = base::Ok;
 using Status = Result<Ok>;
 
 }  // namespace swf
-
-// Propagates a failed Result out of the current function; otherwise yields its value.
-#define SWF_TRY(expr) TRY(expr)

@@ -77,11 +77,9 @@ void StreamReader::read_header_and_tags() {
             fail(Error{"bad header: " + header.error().message, header.error().offset, {}});
             return;
         }
-        const Compression compression = header_.compression;
-        const std::uint32_t file_length = header_.file_length;
+        const Compression compression = header_.compression;  // the body read is inflated
         header_ = header.value();
         header_.compression = compression;
-        header_.file_length = file_length;
         parse_offset_ = tags_offset;
         state_ = State::Tags;
     }

@@ -405,7 +405,7 @@ Status write_tag_to(BitWriter& out, const Tag& tag) {
 
 Result<std::vector<std::uint8_t>> write_tag(const Tag& tag, std::uint8_t swf_version) {
     BitWriter out(swf_version);
-    SWF_TRY(detail::write_tag_to(out, tag));
+    TRY(detail::write_tag_to(out, tag));
     return out.take();
 }
 

@@ -86,8 +86,8 @@ struct FrameLabel {
 struct DefineShape {
     std::uint8_t version = 1;  // 1..4; decides the tag code and which fields are stored
     CharacterId id = 0;
-    Rect bounds;               // including line widths
-    Rect edge_bounds;          // version 4: bounds without line widths
+    Rect bounds;                          // including line widths
+    Rect edge_bounds;                     // version 4: bounds without line widths
     bool uses_fill_winding_rule = false;  // version 4 flags
     bool uses_non_scaling_strokes = false;
     bool uses_scaling_strokes = false;
@@ -132,8 +132,9 @@ struct FontLayout {
 };
 
 struct Glyph {
-    std::vector<ShapeRecord> records;  // SHAPE with one fill style; DefineFont3 units: 1/20 em-square of 1024
-    std::uint16_t code = 0;            // UTF-16 code unit (wide codes) or byte
+    std::vector<ShapeRecord>
+        records;             // SHAPE with one fill style; DefineFont3 units: 1/20 em-square of 1024
+    std::uint16_t code = 0;  // UTF-16 code unit (wide codes) or byte
     bool operator==(const Glyph&) const = default;
 };
 
@@ -182,10 +183,10 @@ struct DefineEditText {
     bool word_wrap = false, multiline = false, password = false, read_only = false;
     bool auto_size = false, no_select = false, border = false, was_static = false;
     bool html = false, use_outlines = false;
-    std::optional<CharacterId> font_id;  // with font_height: HasFont
+    std::optional<CharacterId> font_id;     // with font_height: HasFont
     std::optional<std::string> font_class;  // HasFontClass
     std::uint16_t font_height = 0;
-    std::optional<Rgba> text_color;     // HasTextColor
+    std::optional<Rgba> text_color;           // HasTextColor
     std::optional<std::uint16_t> max_length;  // HasMaxLength
     struct Layout {
         std::uint8_t align = 0;  // 0 left, 1 right, 2 centre, 3 justify
@@ -325,7 +326,7 @@ struct SoundInfo {
     std::optional<std::uint32_t> out_point;  // samples at 44 kHz
     std::optional<std::uint16_t> loop_count;
     struct EnvelopePoint {
-        std::uint32_t position = 0;  // samples at 44 kHz
+        std::uint32_t position = 0;                     // samples at 44 kHz
         std::uint16_t left_level = 0, right_level = 0;  // 0..32768
         bool operator==(const EnvelopePoint&) const = default;
     };
@@ -347,7 +348,7 @@ struct SoundStreamHead {
     bool playback_16_bit = false;
     bool playback_stereo = false;
     SoundFormatByte stream;
-    std::uint16_t sample_count = 0;  // average samples per frame
+    std::uint16_t sample_count = 0;            // average samples per frame
     std::optional<std::int16_t> latency_seek;  // MP3 streams only
     bool operator==(const SoundStreamHead&) const = default;
 };
@@ -359,11 +360,11 @@ struct UnknownTag {
     bool operator==(const UnknownTag&) const = default;
 };
 
-using TagValue = std::variant<ShowFrame, FileAttributes, SetBackgroundColor, FrameLabel,
-                              DefineShape, DefineMorphShape, DefineBitsLossless, DefineFont,
-                              DefineText, DefineEditText, DefineButton2, DefineSprite, PlaceObject,
-                              RemoveObject, DoAction, DoInitAction, DefineSound, StartSound,
-                              SoundStreamHead, UnknownTag>;
+using TagValue =
+    std::variant<ShowFrame, FileAttributes, SetBackgroundColor, FrameLabel, DefineShape,
+                 DefineMorphShape, DefineBitsLossless, DefineFont, DefineText, DefineEditText,
+                 DefineButton2, DefineSprite, PlaceObject, RemoveObject, DoAction, DoInitAction,
+                 DefineSound, StartSound, SoundStreamHead, UnknownTag>;
 
 struct Tag {
     TagValue value;
@@ -376,11 +377,17 @@ struct Tag {
     Tag(T v, bool long_form = false) : value(std::move(v)), long_header(long_form) {}
 
     template <class T>
-    bool is() const { return std::holds_alternative<T>(value); }
+    bool is() const {
+        return std::holds_alternative<T>(value);
+    }
     template <class T>
-    const T* get() const { return std::get_if<T>(&value); }
+    const T* get() const {
+        return std::get_if<T>(&value);
+    }
     template <class T>
-    T* get() { return std::get_if<T>(&value); }
+    T* get() {
+        return std::get_if<T>(&value);
+    }
 
     TagCode code() const;  // the tag code this value is written with
     bool operator==(const Tag&) const = default;

@@ -14,7 +14,9 @@ constexpr double kTwipsPerPixel = 20.0;
 constexpr Twips twips_from_px(double px) {
     return static_cast<Twips>(px * kTwipsPerPixel + (px >= 0 ? 0.5 : -0.5));
 }
-constexpr double px_from_twips(Twips t) { return t / kTwipsPerPixel; }
+constexpr double px_from_twips(Twips t) {
+    return t / kTwipsPerPixel;
+}
 
 // 8.8 signed fixed point (frame rate, focal point, miter limit, colour-transform terms).
 struct Fixed8 {
@@ -47,8 +49,9 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// MATRIX: x' = scale_x·x + rotate_skew1·y + translate_x; y' = rotate_skew0·x + scale_y·y + translate_y.
-// The optional parts are the HasScale and HasRotate flags; absent means identity for that part.
+// MATRIX: x' = scale_x·x + rotate_skew1·y + translate_x; y' = rotate_skew0·x + scale_y·y +
+// translate_y. The optional parts are the HasScale and HasRotate flags; absent means identity for
+// that part.
 struct Matrix {
     struct Scale {
         Fixed16 x = Fixed16::from(1.0), y = Fixed16::from(1.0);

@@ -162,12 +162,12 @@ swf::Status run_headless(const HeadlessRun& run, const LogStreams& log) {
         flush_log(player, log);
         ++step_number;
         if (run.each_step && !run.png.empty()) {
-            SWF_TRY(save(player, size, numbered_path(run.png, step_number)));
+            TRY(save(player, size, numbered_path(run.png, step_number)));
         }
     }
     clock.run_until(end);
     flush_log(player, log);
-    if (!run.png.empty()) SWF_TRY(save(player, size, run.png));
+    if (!run.png.empty()) TRY(save(player, size, run.png));
     if (!run.wav.empty()) {
         base::Status written = media::write_wav(run.wav, clock.recording(), 2, kWavRate);
         if (!written) return swf::Error{written.error().message};
@@ -183,7 +183,7 @@ swf::Result<OfflineSound> render_offline(std::span<const std::uint8_t> movie,
     Player player;
     player.set_sound_output(&starts);
     player.set_script_engine_factory(make_avm1_engine);
-    SWF_TRY(player.load_bytes(movie));
+    TRY(player.load_bytes(movie));
     Clock clock(player, audio.get(), &starts);
     for (std::size_t i = 0; i < input.size(); ++i) {
         clock.run_until(input[i].time);

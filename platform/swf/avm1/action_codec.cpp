@@ -64,34 +64,34 @@ class PayloadReader {
 
 Result<PushValue> read_push_value(PayloadReader& in) {
     const std::size_t start = in.position();
-    const std::uint8_t type = SWF_TRY(in.u8());
+    const std::uint8_t type = TRY(in.u8());
     switch (type) {
         case 0:
-            return PushValue{PushString{SWF_TRY(in.string())}};
+            return PushValue{PushString{TRY(in.string())}};
         case 1:
-            return PushValue{PushFloat{std::bit_cast<float>(SWF_TRY(in.u32()))}};
+            return PushValue{PushFloat{std::bit_cast<float>(TRY(in.u32()))}};
         case 2:
             return PushValue{PushNull{}};
         case 3:
             return PushValue{PushUndefined{}};
         case 4:
-            return PushValue{PushRegister{SWF_TRY(in.u8())}};
+            return PushValue{PushRegister{TRY(in.u8())}};
         case 5: {
-            const std::uint8_t flag = SWF_TRY(in.u8());
+            const std::uint8_t flag = TRY(in.u8());
             if (flag > 1) return in.error_at(start, "boolean push value is neither 0 nor 1");
             return PushValue{PushBool{flag == 1}};
         }
         case 6: {
-            const std::uint64_t high = SWF_TRY(in.u32());
-            const std::uint64_t low = SWF_TRY(in.u32());
+            const std::uint64_t high = TRY(in.u32());
+            const std::uint64_t low = TRY(in.u32());
             return PushValue{PushDouble{std::bit_cast<double>((high << 32) | low)}};
         }
         case 7:
-            return PushValue{PushInt{static_cast<std::int32_t>(SWF_TRY(in.u32()))}};
+            return PushValue{PushInt{static_cast<std::int32_t>(TRY(in.u32()))}};
         case 8:
-            return PushValue{PushConstant{SWF_TRY(in.u8()), false}};
+            return PushValue{PushConstant{TRY(in.u8()), false}};
         case 9:
-            return PushValue{PushConstant{SWF_TRY(in.u16()), true}};
+            return PushValue{PushConstant{TRY(in.u16()), true}};
         default:
             return in.error_at(start, "unknown push value type " + std::to_string(type));
     }
@@ -100,89 +100,89 @@ Result<PushValue> read_push_value(PayloadReader& in) {
 Result<Payload> read_payload(Op op, PayloadReader& in) {
     switch (op) {
         case Op::GotoFrame:
-            return Payload{GotoFramePayload{SWF_TRY(in.u16())}};
+            return Payload{GotoFramePayload{TRY(in.u16())}};
         case Op::GetUrl: {
             GetUrlPayload p;
-            p.url = SWF_TRY(in.string());
-            p.target = SWF_TRY(in.string());
+            p.url = TRY(in.string());
+            p.target = TRY(in.string());
             return Payload{std::move(p)};
         }
         case Op::StoreRegister:
-            return Payload{StoreRegisterPayload{SWF_TRY(in.u8())}};
+            return Payload{StoreRegisterPayload{TRY(in.u8())}};
         case Op::ConstantPool: {
             ConstantPoolPayload p;
-            const std::uint16_t count = SWF_TRY(in.u16());
+            const std::uint16_t count = TRY(in.u16());
             p.strings.reserve(std::min<std::size_t>(count, in.remaining()));
-            for (std::uint16_t i = 0; i < count; ++i) p.strings.push_back(SWF_TRY(in.string()));
+            for (std::uint16_t i = 0; i < count; ++i) p.strings.push_back(TRY(in.string()));
             return Payload{std::move(p)};
         }
         case Op::WaitForFrame: {
             WaitForFramePayload p;
-            p.frame = SWF_TRY(in.u16());
-            p.skip_count = SWF_TRY(in.u8());
+            p.frame = TRY(in.u16());
+            p.skip_count = TRY(in.u8());
             return Payload{p};
         }
         case Op::WaitForFrame2:
-            return Payload{WaitForFramePayload{0, SWF_TRY(in.u8())}};
+            return Payload{WaitForFramePayload{0, TRY(in.u8())}};
         case Op::SetTarget:
         case Op::GoToLabel:
-            return Payload{StringPayload{SWF_TRY(in.string())}};
+            return Payload{StringPayload{TRY(in.string())}};
         case Op::DefineFunction: {
             DefineFunctionPayload p;
-            p.name = SWF_TRY(in.string());
-            const std::uint16_t count = SWF_TRY(in.u16());
-            for (std::uint16_t i = 0; i < count; ++i) p.params.push_back(SWF_TRY(in.string()));
-            p.code_size = SWF_TRY(in.u16());
+            p.name = TRY(in.string());
+            const std::uint16_t count = TRY(in.u16());
+            for (std::uint16_t i = 0; i < count; ++i) p.params.push_back(TRY(in.string()));
+            p.code_size = TRY(in.u16());
             return Payload{std::move(p)};
         }
         case Op::DefineFunction2: {
             DefineFunction2Payload p;
-            p.name = SWF_TRY(in.string());
-            const std::uint16_t count = SWF_TRY(in.u16());
-            p.register_count = SWF_TRY(in.u8());
-            p.flags = SWF_TRY(in.u16());
+            p.name = TRY(in.string());
+            const std::uint16_t count = TRY(in.u16());
+            p.register_count = TRY(in.u8());
+            p.flags = TRY(in.u16());
             for (std::uint16_t i = 0; i < count; ++i) {
                 RegisterParam param;
-                param.reg = SWF_TRY(in.u8());
-                param.name = SWF_TRY(in.string());
+                param.reg = TRY(in.u8());
+                param.name = TRY(in.string());
                 p.params.push_back(std::move(param));
             }
-            p.code_size = SWF_TRY(in.u16());
+            p.code_size = TRY(in.u16());
             return Payload{std::move(p)};
         }
         case Op::Try: {
             TryPayload p;
-            p.flags = SWF_TRY(in.u8());
-            p.try_size = SWF_TRY(in.u16());
-            p.catch_size = SWF_TRY(in.u16());
-            p.finally_size = SWF_TRY(in.u16());
+            p.flags = TRY(in.u8());
+            p.try_size = TRY(in.u16());
+            p.catch_size = TRY(in.u16());
+            p.finally_size = TRY(in.u16());
             if (p.catch_in_register()) {
-                p.catch_register = SWF_TRY(in.u8());
+                p.catch_register = TRY(in.u8());
             } else {
-                p.catch_name = SWF_TRY(in.string());
+                p.catch_name = TRY(in.string());
             }
             return Payload{std::move(p)};
         }
         case Op::With:
-            return Payload{WithPayload{SWF_TRY(in.u16())}};
+            return Payload{WithPayload{TRY(in.u16())}};
         case Op::Push: {
             PushPayload p;
             if (in.remaining() == 0) return in.error("push of no values");
-            while (in.remaining() > 0) p.values.push_back(SWF_TRY(read_push_value(in)));
+            while (in.remaining() > 0) p.values.push_back(TRY(read_push_value(in)));
             return Payload{std::move(p)};
         }
         case Op::Jump:
         case Op::If:
-            return Payload{BranchPayload{static_cast<std::int16_t>(SWF_TRY(in.u16()))}};
+            return Payload{BranchPayload{static_cast<std::int16_t>(TRY(in.u16()))}};
         case Op::GetUrl2:
-            return Payload{GetUrl2Payload{SWF_TRY(in.u8())}};
+            return Payload{GetUrl2Payload{TRY(in.u8())}};
         case Op::GotoFrame2: {
             GotoFrame2Payload p;
-            const std::uint8_t flags = SWF_TRY(in.u8());
+            const std::uint8_t flags = TRY(in.u8());
             p.play = (flags & 0x01) != 0;
             p.has_scene_bias = (flags & 0x02) != 0;
             p.reserved = flags >> 2;
-            if (p.has_scene_bias) p.scene_bias = SWF_TRY(in.u16());
+            if (p.has_scene_bias) p.scene_bias = TRY(in.u16());
             return Payload{p};
         }
         default:
@@ -293,31 +293,31 @@ Status put_payload(std::vector<std::uint8_t>& out, Op op, const Payload& payload
     if (auto* p = std::get_if<GotoFramePayload>(&payload)) {
         put_u16(out, p->frame);
     } else if (auto* p = std::get_if<GetUrlPayload>(&payload)) {
-        SWF_TRY(put_string(out, p->url, op));
-        SWF_TRY(put_string(out, p->target, op));
+        TRY(put_string(out, p->url, op));
+        TRY(put_string(out, p->target, op));
     } else if (auto* p = std::get_if<StoreRegisterPayload>(&payload)) {
         put_u8(out, p->index);
     } else if (auto* p = std::get_if<ConstantPoolPayload>(&payload)) {
-        SWF_TRY(put_count(out, p->strings.size(), op));
-        for (const auto& s : p->strings) SWF_TRY(put_string(out, s, op));
+        TRY(put_count(out, p->strings.size(), op));
+        for (const auto& s : p->strings) TRY(put_string(out, s, op));
     } else if (auto* p = std::get_if<WaitForFramePayload>(&payload)) {
         if (op == Op::WaitForFrame) put_u16(out, p->frame);
         put_u8(out, p->skip_count);
     } else if (auto* p = std::get_if<StringPayload>(&payload)) {
-        SWF_TRY(put_string(out, p->value, op));
+        TRY(put_string(out, p->value, op));
     } else if (auto* p = std::get_if<DefineFunctionPayload>(&payload)) {
-        SWF_TRY(put_string(out, p->name, op));
-        SWF_TRY(put_count(out, p->params.size(), op));
-        for (const auto& s : p->params) SWF_TRY(put_string(out, s, op));
+        TRY(put_string(out, p->name, op));
+        TRY(put_count(out, p->params.size(), op));
+        for (const auto& s : p->params) TRY(put_string(out, s, op));
         put_u16(out, p->code_size);
     } else if (auto* p = std::get_if<DefineFunction2Payload>(&payload)) {
-        SWF_TRY(put_string(out, p->name, op));
-        SWF_TRY(put_count(out, p->params.size(), op));
+        TRY(put_string(out, p->name, op));
+        TRY(put_count(out, p->params.size(), op));
         put_u8(out, p->register_count);
         put_u16(out, p->flags);
         for (const auto& param : p->params) {
             put_u8(out, param.reg);
-            SWF_TRY(put_string(out, param.name, op));
+            TRY(put_string(out, param.name, op));
         }
         put_u16(out, p->code_size);
     } else if (auto* p = std::get_if<TryPayload>(&payload)) {
@@ -328,13 +328,13 @@ Status put_payload(std::vector<std::uint8_t>& out, Op op, const Payload& payload
         if (p->catch_in_register()) {
             put_u8(out, p->catch_register);
         } else {
-            SWF_TRY(put_string(out, p->catch_name, op));
+            TRY(put_string(out, p->catch_name, op));
         }
     } else if (auto* p = std::get_if<WithPayload>(&payload)) {
         put_u16(out, p->size);
     } else if (auto* p = std::get_if<PushPayload>(&payload)) {
         if (p->values.empty()) return Error{"Push: no values", 0, "action record"};
-        for (const auto& value : p->values) SWF_TRY(put_push_value(out, value));
+        for (const auto& value : p->values) TRY(put_push_value(out, value));
     } else if (auto* p = std::get_if<BranchPayload>(&payload)) {
         put_u16(out, static_cast<std::uint16_t>(p->offset));
     } else if (auto* p = std::get_if<GetUrl2Payload>(&payload)) {
@@ -379,7 +379,7 @@ Result<std::vector<Action>> decode_actions(std::span<const std::uint8_t> bytes) 
                 action.payload = RawPayload{{payload_bytes.begin(), payload_bytes.end()}};
             } else {
                 PayloadReader in(payload_bytes, pos + 3, op_name(action.op));
-                action.payload = SWF_TRY(read_payload(action.op, in));
+                action.payload = TRY(read_payload(action.op, in));
                 if (in.remaining() != 0) {
                     return in.error(std::to_string(in.remaining()) +
                                     " bytes left over after the payload's fields");
@@ -436,7 +436,7 @@ Status encode_action(const Action& action, std::vector<std::uint8_t>& out) {
     if (!has_payload(code)) return Ok{};
     const std::size_t length_at = out.size();
     put_u16(out, 0);
-    SWF_TRY(put_payload(out, action.op, action.payload));
+    TRY(put_payload(out, action.op, action.payload));
     const std::size_t length = out.size() - length_at - 2;
     if (length > 0xFFFF) {
         return Error{std::string(op_name(action.op)) + ": payload of " + std::to_string(length) +

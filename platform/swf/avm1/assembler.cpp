@@ -283,7 +283,7 @@ Result<std::vector<Action>> Assembler::finish_actions() {
 }
 
 Result<std::vector<std::uint8_t>> Assembler::finish() {
-    const std::vector<Action> actions = SWF_TRY(finish_actions());
+    const std::vector<Action> actions = TRY(finish_actions());
     return encode_actions(actions);
 }
 

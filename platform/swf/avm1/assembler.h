@@ -9,7 +9,7 @@
 //   a.branch_if_true(done);
 //   ...
 //   a.bind(done);
-//   std::vector<std::uint8_t> bytes = SWF_TRY(a.finish());
+//   std::vector<std::uint8_t> bytes = TRY(a.finish());
 #pragma once
 
 #include <cstddef>

@@ -96,7 +96,7 @@ TEST_F(BrokenNoteSet, IsRefusedWithAMessageNamingTheFault) {
         {"note_table.tsv", "c\tlow\t3", "b\tlow\t3", "appears twice"},
         {"note_table.tsv", "d\tlow\t4\t160.3", "d\tlow\t4\t150.3", "not higher than"},
         {"note_table.tsv", "e\tlow\t5", "e\tlowest\t5", "not an octave band"},
-        {"note_table.tsv", "\t92\t93\n", "\t92\n", "fields, expected"},
+        {"note_table.tsv", "\t92\t93\n", "\t92\n", "one per header column"},
         {"voices.tsv", "\tunison\t", "\tin tune\t", "strings must be unison or beating"},
         {"voices.tsv", "\na\t", "\nA\t", "not a key letter"},
         {"voices.tsv", "0.0500\t0.0\t0.0800", "0.0500\t-1.0\t0.0800", "prompt rise out of"},
