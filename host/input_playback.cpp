@@ -13,14 +13,12 @@ InputPlayback::InputPlayback() {
 }
 
 void InputPlayback::start(std::vector<ui::TimedInput> events, Sink sink,
-                          std::function<void(std::size_t)> before_event,
-                          std::function<void()> finished) {
+                          std::function<void(std::size_t)> before_event) {
     stop();
     events_ = std::move(events);
     next_ = 0;
     sink_ = std::move(sink);
     before_event_ = std::move(before_event);
-    finished_ = std::move(finished);
     clock_.start();
     play_due();
 }
@@ -46,10 +44,6 @@ void InputPlayback::play_due() {
     if (next_ < events_.size()) {
         const double wait = events_[next_].time - clock_.nsecsElapsed() / 1e9;
         timer_.start(std::max(0, int(std::ceil(wait * 1000))));
-    } else if (finished_) {
-        auto finished = std::move(finished_);
-        finished_ = nullptr;
-        finished();
     }
 }
 

@@ -20,10 +20,9 @@ class InputPlayback {
     InputPlayback();
 
     // Starts playing `events` (times from now) into `sink`. `before_event` runs just before each
-    // event is sent, with its index; `finished` after the last one. Stops what played before.
+    // event is sent, with its index. Stops what played before.
     void start(std::vector<ui::TimedInput> events, Sink sink,
-               std::function<void(std::size_t)> before_event = {},
-               std::function<void()> finished = {});
+               std::function<void(std::size_t)> before_event = {});
     // Stops at once; keys and the mouse button it holds down go up.
     void stop();
     bool is_playing() const { return next_ < events_.size(); }
@@ -38,7 +37,6 @@ class InputPlayback {
     std::size_t next_ = 0;
     Sink sink_;
     std::function<void(std::size_t)> before_event_;
-    std::function<void()> finished_;
     recording::HeldInput held_;
 };
 

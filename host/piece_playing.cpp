@@ -32,17 +32,15 @@ void PiecePlaying::play_at_caret() {
     }
     std::vector<score::Cue> cues = score::cues_of(*piece, score::kTempos[tempo_].beat_seconds);
     std::vector<ui::TimedInput> events;
-    std::vector<score::TextSpan> spans;
     events.reserve(cues.size());
-    for (const score::Cue& cue : cues) {
-        events.push_back({cue.time, cue.input});
-        spans.push_back(piece->steps[cue.step].span);
-    }
+    for (const score::Cue& cue : cues) events.push_back({cue.time, cue.input});
+    // The pieces stay with this object, so the piece outlives its playing.
     playback_.start(std::move(events), piano_,
-                    [this, spans = std::move(spans), cues = std::move(cues)](std::size_t index) {
+                    [this, piece, cues = std::move(cues)](std::size_t index) {
                         // The selection follows the keys going down.
                         if (cues[index].input.kind != ui::PlayerInput::Kind::kKeyDown) return;
-                        box_.select(spans[index].start, spans[index].length);
+                        const score::TextSpan& span = piece->steps[cues[index].step].span;
+                        box_.select(span.start, span.length);
                     });
 }
 

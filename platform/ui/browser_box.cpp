@@ -76,10 +76,7 @@ void BrowserBox::set_context_menu(MenuSource source) {
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(view, &QWidget::customContextMenuRequested, view,
                      [view, source = std::move(source)](const QPoint& at) {
-                         auto* menu = new QMenu(view);
-                         add_menu_items(*menu, source());
-                         menu->setAttribute(Qt::WA_DeleteOnClose);
-                         menu->popup(view->mapToGlobal(at));
+                         pop_up_menu(new QMenu(view), source(), view->mapToGlobal(at));
                      });
 }
 

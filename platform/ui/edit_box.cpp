@@ -52,10 +52,6 @@ QString EditBox::text() const {
     return editor() ? editor()->toPlainText() : QString();
 }
 
-}  // namespace ui
-
-namespace ui {
-
 void EditBox::set_menu_additions(MenuSource source) {
     QPlainTextEdit* box = editor();
     if (!box) return;
@@ -65,9 +61,7 @@ void EditBox::set_menu_additions(MenuSource source) {
                          // The box's own items first, as the plain box offers them.
                          QMenu* menu = box->createStandardContextMenu(at);
                          menu->addSeparator();
-                         add_menu_items(*menu, source());
-                         menu->setAttribute(Qt::WA_DeleteOnClose);
-                         menu->popup(box->viewport()->mapToGlobal(at));
+                         pop_up_menu(menu, source(), box->viewport()->mapToGlobal(at));
                      });
 }
 

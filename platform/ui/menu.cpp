@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPoint>
 
 namespace ui {
 
@@ -24,6 +25,12 @@ void add_menu_items(QMenu& menu, const std::vector<MenuItem>& items) {
         action->setChecked(item.checked);
         if (item.action) QObject::connect(action, &QAction::triggered, &menu, item.action);
     }
+}
+
+void pop_up_menu(QMenu* menu, const std::vector<MenuItem>& items, QPoint global) {
+    add_menu_items(*menu, items);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(global);
 }
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QMenu;
+class QPoint;
 
 namespace ui {
 
@@ -23,5 +24,9 @@ using MenuSource = std::function<std::vector<MenuItem>()>;
 
 // Appends `items` to `menu`; each item's action runs when it is chosen.
 void add_menu_items(QMenu& menu, const std::vector<MenuItem>& items);
+
+// Appends `items` to `menu` (made for this one showing) and pops it up at `global`; the menu
+// deletes itself when it closes.
+void pop_up_menu(QMenu* menu, const std::vector<MenuItem>& items, QPoint global);
 
 }  // namespace ui

@@ -29,7 +29,8 @@ OfflineSound play_offline(std::span<const std::uint8_t> movie, std::span<const T
     sound.rate = rate;
     const auto skipped = std::size_t(std::llround(settle * rate)) * 2;
     std::vector<float>& all = run->samples;
-    sound.samples.assign(all.begin() + long(std::min(skipped, all.size())), all.end());
+    all.erase(all.begin(), all.begin() + long(std::min(skipped, all.size())));
+    sound.samples = std::move(all);
     for (const player::SoundStart& start : run->starts) {
         sound.starts.push_back({start.time - settle, int(start.sound), start.step});
     }

@@ -1,6 +1,6 @@
-// The program left open costs nothing: after a note has faded it holds no audio device (SDL's
-// device thread is gone), and the whole process, every thread of it, sleeps. The wake-ups over
-// ten idle seconds are printed as a figure; bench/host/idle_wakeups.sh is their benchmark.
+// The program left open holds no audio device once a note has faded (SDL's device thread is
+// gone), and none is opened over ten idle seconds. The process's wake-ups over those seconds are
+// printed as a figure, not checked: bench/host/idle_wakeups.sh is their benchmark.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -54,7 +54,7 @@ bool holds_an_audio_device(qint64 pid) {
     return false;
 }
 
-TEST(Idle, AfterANoteFadesNoAudioDeviceIsHeldAndTheProcessSleeps) {
+TEST(Idle, AfterANoteFadesNoAudioDeviceIsHeldWhileIdle) {
     VirtualDesktop desktop;
     const QString failure = desktop.start();
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
