@@ -1,23 +1,13 @@
 // The manifest and character loading.
 #include "movie/art/art.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "movie/art/character_parser.h"
 #include "movie/art/source_text.h"
+#include "movie/formats/text_file.h"
 
 namespace art {
 
 namespace {
-
-base::Result<std::string> read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return base::Error{"cannot open " + path.string()};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The tag's own id, whatever its kind.
 swf::CharacterId id_of(const swf::Tag& tag) {
@@ -38,7 +28,7 @@ base::Result<swf::Tag> load_with(const std::filesystem::path& assets_dir,
                               "character " + std::to_string(id) + " is not in the manifest");
     }
     std::filesystem::path path = assets_dir / entry->second;
-    std::string text = TRY(read_file(path));
+    std::string text = TRY(formats::read_text(path));
     FontLookup fonts = [&](swf::CharacterId font_id) -> base::Result<swf::DefineFont> {
         if (depth > 0) return base::Error{"a font cannot refer to further characters"};
         swf::Tag tag = TRY(load_with(assets_dir, manifest, font_id, depth + 1));
@@ -58,7 +48,7 @@ base::Result<swf::Tag> load_with(const std::filesystem::path& assets_dir,
 base::Result<std::map<swf::CharacterId, std::filesystem::path>> read_manifest(
     const std::filesystem::path& assets_dir) {
     std::filesystem::path path = assets_dir / "manifest.txt";
-    std::string text = TRY(read_file(path));
+    std::string text = TRY(formats::read_text(path));
     auto statements = TRY(split_statements(text, path.string()));
     std::map<swf::CharacterId, std::filesystem::path> manifest;
     for (const Statement& statement : statements) {

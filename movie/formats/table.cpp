@@ -2,11 +2,10 @@
 #include "movie/formats/table.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "movie/formats/colour.h"
 #include "movie/formats/number.h"
+#include "movie/formats/text_file.h"
 
 namespace formats {
 
@@ -138,11 +137,7 @@ base::Result<Table> Table::parse(std::string_view text, const std::string& name)
 }
 
 base::Result<Table> Table::load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return base::Error{"cannot open " + path.string()};
-    std::ostringstream content;
-    content << in.rdbuf();
-    return parse(content.str(), path.string());
+    return parse(TRY(read_text(path)), path.string());
 }
 
 Settings::Settings(Table table) : table_(std::move(table)) {

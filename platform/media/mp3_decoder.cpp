@@ -18,7 +18,7 @@ using Decoder = std::unique_ptr<mpg123_handle, HandleCloser>;
 base::Result<Decoder> open_decoder(long rate, int channels) {
     int status = MPG123_OK;
     Decoder decoder(mpg123_new(nullptr, &status));
-    if (!decoder) return base::Error{std::string("MP3 decoder: ") + mpg123_plain_strerror(status)};
+    if (!decoder) return base::error_at("MP3 decoder", mpg123_plain_strerror(status));
     mpg123_handle* mh = decoder.get();
     if (mpg123_param(mh, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0) != MPG123_OK ||
         mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME | MPG123_QUIET, 0) !=
@@ -27,7 +27,7 @@ base::Result<Decoder> open_decoder(long rate, int channels) {
         mpg123_format(mh, rate, channels == 2 ? MPG123_STEREO : MPG123_MONO,
                       MPG123_ENC_SIGNED_16) != MPG123_OK ||
         mpg123_open_feed(mh) != MPG123_OK) {
-        return base::Error{std::string("MP3 decoder: ") + mpg123_strerror(mh)};
+        return base::error_at("MP3 decoder", mpg123_strerror(mh));
     }
     return decoder;
 }
@@ -51,7 +51,7 @@ base::Result<std::vector<std::int16_t>> decode_mp3(std::span<const std::uint8_t>
         pcm.insert(pcm.end(), samples, samples + done / sizeof(std::int16_t));
         if (status == MPG123_NEED_MORE || status == MPG123_DONE) break;
         if (status != MPG123_OK && status != MPG123_NEW_FORMAT) {
-            return base::Error{std::string("MP3 data: ") + mpg123_strerror(decoder.get())};
+            return base::error_at("MP3 data", mpg123_strerror(decoder.get()));
         }
     }
     return pcm;

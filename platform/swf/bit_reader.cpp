@@ -1,6 +1,8 @@
 // Bounded bit-level reader for SWF data.
 #include "platform/swf/bit_reader.h"
 
+#include "platform/swf/utf8.h"
+
 namespace swf {
 
 void BitReader::fail_at(std::size_t absolute_offset, std::string message) {
@@ -211,35 +213,17 @@ BitReader BitReader::sub(std::size_t n) {
 }
 
 bool is_valid_utf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto c = static_cast<std::uint8_t>(text[i]);
-        std::size_t extra;
-        std::uint32_t cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
+    // Well formed beyond what decoding asks: no overlong forms, no surrogates, nothing past
+    // 0x10FFFF.
+    static constexpr char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        char32_t code = 0;
+        if (!utf8::decode_next(text, pos, code)) return false;
+        if (code < kLeast[pos - start - 1] || code > 0x10FFFF ||
+            (code >= 0xD800 && code <= 0xDFFF)) {
             return false;
         }
-        if (i + extra >= text.size()) return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            auto cc = static_cast<std::uint8_t>(text[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        static constexpr std::uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += extra + 1;
     }
     return true;
 }
