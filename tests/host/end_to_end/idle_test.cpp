@@ -16,8 +16,6 @@
 namespace e2e {
 namespace {
 
-constexpr int kAppearLimitMs = 60000;
-constexpr int kPianoLimitMs = 60000;
 // A note lasts 2.8 s; then the release delay (2 s) and the holder's next look.
 constexpr int kReleaseLimitMs = 10000;
 constexpr int kIdleWindowMs = 10000;
@@ -63,8 +61,7 @@ TEST(Idle, AfterANoteFadesNoAudioDeviceIsHeldWhileIdle) {
     ASSERT_TRUE(not_started.isEmpty()) << not_started.toStdString();
     const auto main = program.wait_for_main_window(kAppearLimitMs);
     ASSERT_TRUE(main.has_value()) << program.errors().toStdString();
-    // The movie shows between the controls at the top of the client area and the status bar.
-    const QRect movie = main->client.adjusted(0, 24, 0, -40);
+    const QRect movie = movie_area(*main);
     ASSERT_TRUE(wait_for([&] { return shows_piano(desktop.screen(), movie); }, kPianoLimitMs))
         << "the piano never showed: " << program.errors().toStdString();
     const qint64 pid = program.pid();

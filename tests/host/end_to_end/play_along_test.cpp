@@ -18,12 +18,6 @@
 namespace e2e {
 namespace {
 
-constexpr int kAppearLimitMs = 60000;
-
-QRect movie_area(const ShownWindow& window) {
-    return window.client.adjusted(0, 24, 0, -40);
-}
-
 class PlayAlongOnTheDesktop : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -16,6 +16,15 @@ namespace e2e {
 // The main window's title: the program's way to find it among its windows.
 QString main_window_title();
 
+// How long the main window may take to show, and the piano in it, on a busy machine.
+constexpr int kAppearLimitMs = 60000;
+constexpr int kPianoLimitMs = 60000;
+
+// The movie shows between the controls at the top edge of the client area and the status bar.
+inline QRect movie_area(const ShownWindow& window) {
+    return window.client.adjusted(0, 24, 0, -40);
+}
+
 enum class ProgramFolder {
     kWritable,
     // Not writable by the user who runs the program, as after a system-wide install. When the

@@ -18,19 +18,12 @@
 namespace e2e {
 namespace {
 
-constexpr int kAppearLimitMs = 60000;
-constexpr int kPianoLimitMs = 60000;
 constexpr int kEndLimitMs = 5000;
 
 // Outer rectangles as the program lays them out: the main window keeps the corner of a centred
 // 365 by 266 window and grows to 655 by 412; the score window is centred at 380 by 250.
 const QRect kMainWindow((kScreenWidth - 365) / 2, (kScreenHeight - 266) / 2, 655, 412);
 const QRect kScoreWindow((kScreenWidth - 380) / 2, (kScreenHeight - 250) / 2, 380, 250);
-
-// The movie shows between the controls at the top edge of the client area and the status bar.
-QRect movie_area(const ShownWindow& window) {
-    return window.client.adjusted(0, 24, 0, -40);
-}
 
 class Program : public ::testing::Test {
   protected:
