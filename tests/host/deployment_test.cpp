@@ -10,6 +10,7 @@
 
 #include "host/deployment.h"
 #include "host_fixture.h"
+#include "tests/support/scoped_variable.h"
 
 namespace {
 
@@ -66,31 +67,7 @@ TEST(Deployment, AnExistingFileIsOverwrittenAndRemoved) {
     EXPECT_FALSE(std::filesystem::exists(f.movie_file()));
 }
 
-// Sets or clears an environment variable for one scope.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const std::optional<std::string>& value)
-        : name_(name),
-          previous_(qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name))
-                                                    : std::nullopt) {
-        if (value) {
-            qputenv(name, QByteArray::fromStdString(*value));
-        } else {
-            qunsetenv(name);
-        }
-    }
-    ~ScopedVariable() {
-        if (previous_) {
-            qputenv(name_, *previous_);
-        } else {
-            qunsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<QByteArray> previous_;
-};
+using test_support::ScopedVariable;
 
 bool is_empty_folder(const std::filesystem::path& folder) {
     return std::filesystem::is_directory(folder) && std::filesystem::is_empty(folder);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/player/audio/audio_engine.h"
+#include "tests/support/scoped_variable.h"
 
 namespace player {
 namespace {
@@ -126,24 +127,7 @@ bool becomes_true(Condition condition, std::chrono::milliseconds limit) {
     return true;
 }
 
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using ScopedEnv = test_support::ScopedVariable;
 
 // Each way is timed three times and the earliest taken: on a busy machine a callback run late
 // can only make a note later. The dummy driver only sleeps between buffers, so on a busy machine
