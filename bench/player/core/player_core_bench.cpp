@@ -153,10 +153,11 @@ void frame_benchmark_on_threads(benchmark::internal::Benchmark* b) {
     b->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 }
 
+// A whole frame filling `image`.
 void full_frame(player::Renderer& renderer, player::Player& player, QImage& image) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(painter, QRectF(0, 0, 655, 412), player.scene(), player.dictionary());
+    renderer.render(painter, QRectF(image.rect()), player.scene(), player.dictionary());
 }
 
 void BM_FullFrame655x412_First(benchmark::State& state) {
@@ -279,6 +280,56 @@ void BM_FullFrame655x412_NewPicturesAfterIdle(benchmark::State& state) {
 BENCHMARK(BM_FullFrame655x412_NewPicturesAfterIdle)
     ->Apply(frame_benchmark_on_threads)
     ->Iterations(20);
+
+// A change of window size as the player view takes it, from 655 × 412 (settled, its pictures
+// kept) to 786 × 494: "StandIns" is the frame right after the change, showing the settled
+// pictures scaled; "Sharpen" is the idle-time work once the size rests, painting the new size's
+// pictures on all of the pool (the frame after it only copies them).
+struct Resize {
+    player::Player player;
+    player::Renderer renderer;
+    QImage settled{655, 412, QImage::Format_ARGB32_Premultiplied};
+    QImage resized{786, 494, QImage::Format_ARGB32_Premultiplied};
+
+    // Back to the settled size with only its pictures kept.
+    void settle() {
+        renderer.pictures().clear();
+        full_frame(renderer, player, settled);
+        full_frame(renderer, player, settled);
+    }
+};
+
+void BM_FullFrameAfterResize_StandIns(benchmark::State& state) {
+    Resize resize;
+    if (!start_piano(resize.player, state)) return;
+    resize.renderer.set_stand_ins(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        resize.settle();
+        state.ResumeTiming();
+        full_frame(resize.renderer, resize.player, resize.resized);
+    }
+    if (!resize.renderer.showed_stand_ins()) state.SkipWithError("no stand-ins were shown");
+    state.SetLabel("the settled size's pictures scaled");
+}
+BENCHMARK(BM_FullFrameAfterResize_StandIns)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_FullFrameAfterResize_Sharpen(benchmark::State& state) {
+    Resize resize;
+    if (!start_piano(resize.player, state)) return;
+    resize.renderer.set_stand_ins(true);
+    const QRectF target(resize.resized.rect());
+    for (auto _ : state) {
+        state.PauseTiming();
+        resize.settle();
+        full_frame(resize.renderer, resize.player, resize.resized);
+        state.ResumeTiming();
+        resize.renderer.prepare_pictures(target, resize.resized.size(), 1, resize.player.scene(),
+                                         resize.player.dictionary());
+    }
+    state.SetLabel("the new size's pictures, in idle time");
+}
+BENCHMARK(BM_FullFrameAfterResize_Sharpen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_FullFrame655x412(benchmark::State& state) {
     player::Player player;

@@ -3,6 +3,8 @@
 
 #include <QPaintEngine>
 #include <QPainterPathStroker>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -68,6 +70,18 @@ double picture_scale(const QPainter& painter) {
     }
     const double ratio = device->devicePixelRatio();
     return keeps_pictures_at(ratio) ? ratio : 0;
+}
+
+// The device's area in painter units. Images and pixmaps give their size in pixels, widgets
+// theirs in units.
+QRect device_area_of(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    if (device == nullptr) return QRect(-(1 << 20), -(1 << 20), 1 << 21, 1 << 21);
+    QSizeF size(device->width(), device->height());
+    if (device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap) {
+        size /= device->devicePixelRatio();
+    }
+    return QRectF(QPointF(0, 0), size).toAlignedRect();
 }
 
 // How many device pixels a shape's paint may reach past its edges' extent: strokes at their
@@ -162,34 +176,51 @@ QTransform Renderer::stage_transform(const QRectF& target, const swf::Rect& stag
 
 void Renderer::render(QPainter& painter, const QRectF& target, const Scene& scene,
                       const Dictionary& dictionary) {
-    painter.save();
-    const auto& bg = scene.background;
-    painter.fillRect(target, QColor(bg.r, bg.g, bg.b));
-    render_items(painter, stage_transform(target, scene.stage), scene, dictionary, nullptr);
-    painter.restore();
+    render_frame(painter, target, scene, dictionary, nullptr);
 }
 
 void Renderer::render(QPainter& painter, const QRectF& target, const Scene& scene,
                       const Dictionary& dictionary, const QRect& dirty) {
+    render_frame(painter, target, scene, dictionary, &dirty);
+}
+
+void Renderer::render_frame(QPainter& painter, const QRectF& target, const Scene& scene,
+                            const Dictionary& dictionary, const QRect* dirty) {
     painter.save();
-    painter.setClipRect(dirty, Qt::IntersectClip);
     const auto& bg = scene.background;
-    painter.fillRect(QRectF(dirty).intersected(target), QColor(bg.r, bg.g, bg.b));
-    render_items(painter, stage_transform(target, scene.stage), scene, dictionary, &dirty);
+    QRectF background = target;
+    if (dirty) {
+        painter.setClipRect(*dirty, Qt::IntersectClip);
+        background = background.intersected(QRectF(*dirty));
+    }
+    painter.fillRect(background, QColor(bg.r, bg.g, bg.b));
+    const QRect device_area = device_area_of(painter);
+    if (picture_scale(painter) && (!dirty || dirty->contains(device_area))) {
+        pictures_.begin_whole_frame();
+    }
+    render_items(painter, stage_transform(target, scene.stage), device_area, scene, dictionary,
+                 dirty);
+    if (!showed_stand_ins_) stand_in_frame_ = QImage();
     painter.restore();
 }
 
-void Renderer::render_items(QPainter& painter, const QTransform& view, const Scene& scene,
-                            const Dictionary& dictionary, const QRect* dirty) {
+void Renderer::render_items(QPainter& painter, const QTransform& view, const QRect& device_area,
+                            const Scene& scene, const Dictionary& dictionary, const QRect* dirty) {
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRect device_area =
-        painter.device() ? QRect(0, 0, painter.device()->width(), painter.device()->height())
-                         : QRect(-(1 << 20), -(1 << 20), 1 << 21, 1 << 21);
     const QRect visible = dirty ? dirty->intersected(device_area) : device_area;
     std::vector<Placed> placed;
+    showed_stand_ins_ = false;
     if (const double pixels_per_unit = picture_scale(painter)) {
-        if (visible == device_area) pictures_.begin_whole_frame();
-        placed = place_pictures(view, pixels_per_unit, scene, dictionary, dirty, device_area);
+        const PixelGrid grid(view, device_area, pixels_per_unit);
+        std::vector<ToMake> to_make;
+        placed = place_pictures(grid, scene, dictionary, dirty, to_make);
+        if (stand_ins_allowed_ && !to_make.empty() && settled_grid_ && !(*settled_grid_ == grid)) {
+            draw_stand_in(painter, grid, scene, dictionary);
+            showed_stand_ins_ = true;
+            return;
+        }
+        make_pictures(grid, scene, dictionary, to_make, placed);
+        if (visible == device_area) settled_grid_ = grid;
     }
     std::vector<MaskLevel> masks;
     for (std::size_t i = 0; i < scene.items.size(); ++i) {
@@ -254,26 +285,83 @@ void Renderer::draw_character(QPainter& painter, const QTransform& view, const D
     }
 }
 
-std::vector<Renderer::Placed> Renderer::place_pictures(const QTransform& view,
-                                                       double pixels_per_unit, const Scene& scene,
+Renderer::PixelGrid::PixelGrid(const QTransform& view, const QRect& device_area, double ratio)
+    : view(view),
+      device_area(device_area),
+      ratio(ratio),
+      device_pixels(
+          QRectF(QPointF(device_area.topLeft()) * ratio, QSizeF(device_area.size()) * ratio)
+              .toAlignedRect()) {}
+
+QTransform Renderer::PixelGrid::view_pixels() const {
+    return view * QTransform::fromScale(ratio, ratio);
+}
+
+bool Renderer::PixelGrid::operator==(const PixelGrid& other) const {
+    // Exact: the same target and device give bit-identical transforms.
+    const auto values = [](const QTransform& m) {
+        return std::array{m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()};
+    };
+    return values(view) == values(other.view) && device_area == other.device_area &&
+           ratio == other.ratio;
+}
+
+void Renderer::draw_stand_in(QPainter& painter, const PixelGrid& grid, const Scene& scene,
+                             const Dictionary& dictionary) {
+    const PixelGrid& settled = *settled_grid_;
+    if (stand_in_frame_.size() != settled.device_pixels.size()) {
+        stand_in_frame_ = QImage(settled.device_pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    }
+    stand_in_frame_.setDevicePixelRatio(settled.ratio);
+    {
+        QPainter settled_painter(&stand_in_frame_);
+        const auto& bg = scene.background;
+        settled_painter.fillRect(QRectF(settled.device_area), QColor(bg.r, bg.g, bg.b));
+        render_items(settled_painter, settled.view, settled.device_area, scene, dictionary,
+                     nullptr);
+    }
+    // Both grids show the stage at a uniform scale, so one scale and shift takes the settled
+    // grid's device pixels to this one's.
+    const QTransform settled_to_now = settled.view_pixels().inverted() * grid.view_pixels();
+    painter.setTransform(QTransform::fromScale(1 / grid.ratio, 1 / grid.ratio));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(settled_to_now.mapRect(QRectF(settled.device_pixels)), stand_in_frame_,
+                      QRectF(stand_in_frame_.rect()));
+}
+
+std::optional<Renderer::Spot> Renderer::spot_of(const DrawItem& item, const ShapeGeometry& shape,
+                                                const PixelGrid& grid) {
+    Spot spot;
+    spot.world = qt_transform(item.transform) * grid.view;
+    spot.world_pixels = spot.world * QTransform::fromScale(grid.ratio, grid.ratio);
+    const int reach =
+        int(std::ceil(reach_beyond_edges(shape, spot.world, scale_of(grid.view)) * grid.ratio));
+    // Clamped to the device before rounding to whole pixels, so that far-flung or degenerate
+    // transforms never reach integer conversion.
+    const QRectF edges = spot.world_pixels.mapRect(rect_of(shape.fill_bounds));
+    const QRectF reachable =
+        QRectF(grid.device_pixels.marginsAdded(QMargins(reach, reach, reach, reach)));
+    if (!std::isfinite(edges.left()) || !std::isfinite(edges.top()) ||
+        !std::isfinite(edges.right()) || !std::isfinite(edges.bottom())) {
+        return std::nullopt;
+    }
+    const QRectF clamped(
+        QPointF(std::max(edges.left(), reachable.left()), std::max(edges.top(), reachable.top())),
+        QPointF(std::min(edges.right(), reachable.right()),
+                std::min(edges.bottom(), reachable.bottom())));
+    if (clamped.width() >= 0 && clamped.height() >= 0) {
+        spot.area = clamped.toAlignedRect()
+                        .marginsAdded(QMargins(reach, reach, reach, reach))
+                        .intersected(grid.device_pixels);
+    }
+    return spot;
+}
+
+std::vector<Renderer::Placed> Renderer::place_pictures(const PixelGrid& grid, const Scene& scene,
                                                        const Dictionary& dictionary,
                                                        const QRect* dirty,
-                                                       const QRect& device_area) {
-    struct ToMake {
-        std::size_t item;
-        const ShapeGeometry* shape;
-        QTransform world;
-        RasterCache::Key key;
-    };
+                                                       std::vector<ToMake>& to_make) {
     std::vector<Placed> placed(scene.items.size());
-    std::vector<ToMake> to_make;
-    const double view_scale = scale_of(view);
-    // Pictures are laid out in device pixels, which may be finer than the painter's units.
-    const double ratio = pixels_per_unit;
-    const QTransform to_pixels = QTransform::fromScale(ratio, ratio);
-    const QRect device_pixels =
-        QRectF(QPointF(device_area.topLeft()) * ratio, QSizeF(device_area.size()) * ratio)
-            .toAlignedRect();
     std::vector<bool> gathering;  // per open mask: still collecting its shapes
     for (std::size_t i = 0; i < scene.items.size(); ++i) {
         const DrawItem& item = scene.items[i];
@@ -291,42 +379,31 @@ std::vector<Renderer::Placed> Renderer::place_pictures(const QTransform& view,
                 break;
         }
         if (!gathering.empty() && gathering.back()) continue;  // a mask's shape, never painted
-        if (dirty && !device_rect(item, dictionary, view).intersects(*dirty)) continue;
+        if (dirty && !device_rect(item, dictionary, grid.view).intersects(*dirty)) continue;
         const ShapeGeometry* shape = geometry_.shape(dictionary, item.character, item.ratio);
         if (shape == nullptr || shape->fill_bounds.empty()) continue;
-        const QTransform world = qt_transform(item.transform) * view;
-        const QTransform world_pixels = world * to_pixels;
-        const int reach = int(std::ceil(reach_beyond_edges(*shape, world, view_scale) * ratio));
-        // Clamped to the device before rounding to whole pixels, so that far-flung or degenerate
-        // transforms never reach integer conversion.
-        const QRectF edges = world_pixels.mapRect(rect_of(shape->fill_bounds));
-        const QRectF reachable =
-            QRectF(device_pixels.marginsAdded(QMargins(reach, reach, reach, reach)));
-        if (!std::isfinite(edges.left()) || !std::isfinite(edges.top()) ||
-            !std::isfinite(edges.right()) || !std::isfinite(edges.bottom())) {
-            continue;
-        }
-        const QRectF clamped(QPointF(std::max(edges.left(), reachable.left()),
-                                     std::max(edges.top(), reachable.top())),
-                             QPointF(std::min(edges.right(), reachable.right()),
-                                     std::min(edges.bottom(), reachable.bottom())));
-        const QRect area = clamped.width() < 0 || clamped.height() < 0
-                               ? QRect()
-                               : clamped.toAlignedRect()
-                                     .marginsAdded(QMargins(reach, reach, reach, reach))
-                                     .intersected(device_pixels);
-        if (area.isEmpty()) {
+        const std::optional<Spot> spot = spot_of(item, *shape, grid);
+        if (!spot) continue;
+        if (spot->area.isEmpty()) {
             placed[i].from_picture = true;  // nothing of it lands on the device
             continue;
         }
-        if (!pictures_.fits(area)) continue;
+        if (!pictures_.fits(spot->area)) continue;
         prepared(*shape);
-        const auto key =
-            RasterCache::Key::of(shape->render_data.get(), world_pixels, item.color, area);
-        placed[i] = {true, area, pictures_.find(key, shape->render_data)};
-        if (placed[i].picture.isNull()) to_make.push_back({i, shape, world, key});
+        const auto key = RasterCache::Key::of(shape->render_data.get(), spot->world_pixels,
+                                              item.color, spot->area);
+        placed[i] = {true, spot->area, pictures_.find(key, shape->render_data)};
+        if (placed[i].picture.isNull()) to_make.push_back({i, shape, spot->world, key});
     }
-    if (to_make.empty()) return placed;
+    return placed;
+}
+
+void Renderer::make_pictures(const PixelGrid& grid, const Scene& scene,
+                             const Dictionary& dictionary, std::span<const ToMake> to_make,
+                             std::vector<Placed>& placed) {
+    if (to_make.empty()) return;
+    const double view_scale = scale_of(grid.view);
+    const double ratio = grid.ratio;
 
     // Whatever painting a shape makes on first use belongs to that shape alone, so all of its
     // placements go to one thread; what shapes share (the bitmaps) is made under a lock.
@@ -360,7 +437,6 @@ std::vector<Renderer::Placed> Renderer::place_pictures(const QTransform& view,
     for (const ToMake& job : to_make) {
         pictures_.store(job.key, job.shape->render_data, placed[job.item].picture);
     }
-    return placed;
 }
 
 void Renderer::ready_fill(PreparedFill& fill, const Dictionary& dictionary) {
@@ -397,8 +473,11 @@ void Renderer::prepare_pictures(const QRectF& target, const QSize& device_size,
                                 double pixels_per_unit, const Scene& scene,
                                 const Dictionary& dictionary) {
     if (!keeps_pictures_at(pixels_per_unit)) return;
-    (void)place_pictures(stage_transform(target, scene.stage), pixels_per_unit, scene, dictionary,
-                         nullptr, QRect(QPoint(0, 0), device_size));
+    const PixelGrid grid(stage_transform(target, scene.stage), QRect(QPoint(0, 0), device_size),
+                         pixels_per_unit);
+    std::vector<ToMake> to_make;
+    std::vector<Placed> placed = place_pictures(grid, scene, dictionary, nullptr, to_make);
+    make_pictures(grid, scene, dictionary, to_make, placed);
 }
 
 std::optional<QBrush> Renderer::transformed_brush(const swf::FillStyle& style,
@@ -498,6 +577,8 @@ QRect Renderer::device_rect(const DrawItem& item, const Dictionary& dictionary,
 }
 
 void Renderer::clear_caches() {
+    settled_grid_.reset();
+    stand_in_frame_ = QImage();
     pictures_.clear();
     geometry_.clear();
     bitmaps_.clear();

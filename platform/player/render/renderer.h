@@ -13,6 +13,7 @@
 #include <QTransform>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/player/render/bitmap_cache.h"
@@ -57,6 +58,14 @@ class Renderer {
     void prepare_pictures(const QRectF& target, const QSize& device_size, double pixels_per_unit,
                           const Scene& scene, const Dictionary& dictionary);
 
+    // While the device changes size: a frame that would paint new pictures shows the frame of
+    // the last settled size (the grid of the last whole frame that painted none) scaled
+    // instead, a moment's blur in place of a cold frame. prepare_pictures() at the new size then
+    // makes the next frame sharp. Off by default.
+    void set_stand_ins(bool allowed) { stand_ins_allowed_ = allowed; }
+    // Whether the last frame was such a scaled stand-in.
+    bool showed_stand_ins() const { return showed_stand_ins_; }
+
     // How many threads paint a frame's new pictures; 0 (the default) uses every thread of Qt's
     // pool.
     void set_painting_threads(int threads) { painting_threads_ = threads; }
@@ -71,14 +80,44 @@ class Renderer {
     void clear_caches();
 
   private:
-    void render_items(QPainter& painter, const QTransform& view, const Scene& scene,
+    // Where pictures land: the stage-to-painter transform, the device's area in painter units,
+    // and device pixels per painter unit (1 to 4, whole or not).
+    struct PixelGrid {
+        QTransform view;
+        QRect device_area;
+        double ratio = 1;
+        QRect device_pixels;
+
+        PixelGrid(const QTransform& view, const QRect& device_area, double ratio);
+        QTransform view_pixels() const;
+        bool operator==(const PixelGrid& other) const;
+    };
+
+    void render_frame(QPainter& painter, const QRectF& target, const Scene& scene,
                       const Dictionary& dictionary, const QRect* dirty);
+    // `device_area`: the device in painter units.
+    void render_items(QPainter& painter, const QTransform& view, const QRect& device_area,
+                      const Scene& scene, const Dictionary& dictionary, const QRect* dirty);
+    // The scene drawn on the settled grid into an image of its own, scaled onto `grid`.
+    void draw_stand_in(QPainter& painter, const PixelGrid& grid, const Scene& scene,
+                       const Dictionary& dictionary);
     // `visible`: the device pixels being painted; parts of a shape outside them are skipped.
     void draw_character(QPainter& painter, const QTransform& view, const DrawItem& item,
                         const Dictionary& dictionary, const QRect& visible);
     void draw_shape(QPainter& painter, const QTransform& world, double view_scale,
                     const ShapeGeometry& shape, const ColorXform& xform,
                     const Dictionary& dictionary, const QRect& visible);
+
+    // A shape item's picture on a grid: the shape-to-painter and shape-to-device-pixel
+    // transforms and the device pixels the picture covers (empty when none).
+    struct Spot {
+        QTransform world;
+        QTransform world_pixels;
+        QRect area;
+    };
+    // Nothing for a placement that maps the shape to no finite place.
+    static std::optional<Spot> spot_of(const DrawItem& item, const ShapeGeometry& shape,
+                                       const PixelGrid& grid);
 
     // A shape item drawn from a picture: where the picture goes on the device (empty when
     // nothing of the shape lands there) and the picture itself.
@@ -87,12 +126,22 @@ class Renderer {
         QRect area;
         QImage picture;
     };
-    // For every item of `scene` that is painted: its picture, made now when none is kept;
-    // items that are not shapes, or whose picture would not fit, are left to paint in place.
-    // `pixels_per_unit`: device pixels per painter unit (1 to 4, whole or not).
-    std::vector<Placed> place_pictures(const QTransform& view, double pixels_per_unit,
-                                       const Scene& scene, const Dictionary& dictionary,
-                                       const QRect* dirty, const QRect& device_area);
+    // A picture to paint: for which item, of which shape, at what shape-to-painter transform.
+    struct ToMake {
+        std::size_t item;
+        const ShapeGeometry* shape;
+        QTransform world;
+        RasterCache::Key key;
+    };
+    // For every item of `scene` that is painted: its kept picture, or in `to_make` when none is
+    // kept; items that are not shapes, or whose picture would not fit, are left to paint in
+    // place.
+    std::vector<Placed> place_pictures(const PixelGrid& grid, const Scene& scene,
+                                       const Dictionary& dictionary, const QRect* dirty,
+                                       std::vector<ToMake>& to_make);
+    // Paints and keeps the pictures of `to_make` on all the pool's threads.
+    void make_pictures(const PixelGrid& grid, const Scene& scene, const Dictionary& dictionary,
+                       std::span<const ToMake> to_make, std::vector<Placed>& placed);
     // What painting `fill` needs, made on first use: its brush under no colour transform, and a
     // clipped bitmap's chunks cut to the bitmap. Safe while other threads paint other shapes.
     void ready_fill(PreparedFill& fill, const Dictionary& dictionary);
@@ -109,6 +158,10 @@ class Renderer {
     RasterCache pictures_;
     TextPainter text_;
     int painting_threads_ = 0;
+    bool stand_ins_allowed_ = false;
+    bool showed_stand_ins_ = false;
+    std::optional<PixelGrid> settled_grid_;  // of the last whole frame that made no picture
+    QImage stand_in_frame_;                  // kept while stand-ins show, for the next one
 };
 
 }  // namespace player

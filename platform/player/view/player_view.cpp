@@ -29,6 +29,10 @@ namespace {
 constexpr double kMaxStepSeconds = 1.0;
 // Pixels added around a changed area for antialiased edges.
 constexpr int kDirtyMarginPx = 2;
+// While the window changes size, frames show the pictures of the last settled size scaled; once
+// the size has rested this long, the pictures of the new size are painted and shown sharp. A
+// window manager's live resize sends a new size every few milliseconds.
+constexpr int kSharpenAfterRestMs = 50;
 }  // namespace
 
 struct PlayerView::State {
@@ -39,6 +43,7 @@ struct PlayerView::State {
     Renderer renderer;
     QBasicTimer timer;
     QElapsedTimer clock;
+    QBasicTimer sharpen;  // runs while a frame shows scaled pictures
     // Set by a load: once its first frame is painted, the idle time prepares what comes next.
     bool ahead_pending = false;
 };
@@ -47,6 +52,7 @@ PlayerView::PlayerView(QWidget* parent) : QWidget(parent), state_(std::make_uniq
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    state_->renderer.set_stand_ins(true);
     state_->player.set_script_engine_factory(make_avm1_engine);
     QPointer<PlayerView> self(this);
     state_->player.set_url_handler([self](const std::string& url, const std::string& target) {
@@ -119,6 +125,11 @@ void PlayerView::schedule_frames() {
 }
 
 void PlayerView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == state_->sharpen.timerId()) {
+        state_->sharpen.stop();
+        sharpen();
+        return;
+    }
     if (event->timerId() != state_->timer.timerId()) {
         QWidget::timerEvent(event);
         return;
@@ -165,6 +176,7 @@ void PlayerView::paintEvent(QPaintEvent* event) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     state_->renderer.render(painter, QRectF(rect()), player.scene(), player.dictionary(),
                             event->rect());
+    if (state_->renderer.showed_stand_ins()) state_->sharpen.start(kSharpenAfterRestMs, this);
     if (state_->ahead_pending) {
         state_->ahead_pending = false;
         QMetaObject::invokeMethod(
@@ -175,6 +187,14 @@ void PlayerView::paintEvent(QPaintEvent* event) {
             },
             Qt::QueuedConnection);
     }
+}
+
+void PlayerView::sharpen() {
+    Player& player = state_->player;
+    if (player.status() != PlayerStatus::Playing) return;
+    state_->renderer.prepare_pictures(QRectF(rect()), size(), devicePixelRatioF(), player.scene(),
+                                      player.dictionary());
+    update();
 }
 
 void PlayerView::resizeEvent(QResizeEvent* event) {

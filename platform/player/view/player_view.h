@@ -78,6 +78,8 @@ class PlayerView : public QWidget {
   private:
     void after_change();
     void schedule_frames();
+    // Paints the pictures the present size needs, in place of the scaled ones on show.
+    void sharpen();
     QPointF to_stage(QPointF widget_point) const;
 
     struct State;

@@ -326,6 +326,99 @@ TEST(PicturesInFrames, AResizedWindowLetsThePicturesOfTheOldSizeGo) {
     EXPECT_GT(r.pictures().stats().bytes, one_size.bytes);
 }
 
+// How many pixels of two images of one size differ by more than `threshold` in some channel.
+int pixels_apart(const QImage& a, const QImage& b, int threshold) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            count += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                               std::abs(qBlue(p) - qBlue(q))}) > threshold;
+        }
+    }
+    return count;
+}
+
+// A frame of `size` device pixels at `ratio` pixels per unit, showing the 100 × 100 stage.
+QImage render_on(Renderer& renderer, const Scene& scene, const Dictionary& dictionary, QSize size,
+                 double ratio) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    renderer.render(painter, QRectF(QPointF(0, 0), QSizeF(size) / ratio), scene, dictionary);
+    return image;
+}
+
+TEST(PicturesInFrames, AfterAResizeTheSettledPicturesStandInScaledUntilNewOnesArePainted) {
+    const Dictionary d = sample_characters();
+    const Scene scene =
+        scene_of(100, 100, {item(5), item(4, rotated(10, 3.4, -2.6)), item(6, rotated(15, 10, 5))});
+    struct Case {
+        const char* name;
+        QSize size;  // device pixels
+        double ratio;
+    } cases[] = {
+        {"larger", {150, 150}, 1},
+        {"smaller", {70, 70}, 1},
+        {"wider: the stage centred", {160, 100}, 1},
+        {"on a denser screen", {200, 200}, 2},
+        {"larger on a screen scaled to 125 %", {250, 250}, 1.25},
+    };
+    for (const Case& c : cases) {
+        Renderer r;
+        r.set_stand_ins(true);
+        for (int i = 0; i < 2; ++i) render_on(r, scene, d, {100, 100}, 1);
+        ASSERT_FALSE(r.showed_stand_ins());
+        const std::size_t made = r.pictures().stats().made;
+        Renderer in_place;
+        in_place.pictures().set_budget(0);  // every path painted onto the frame itself
+        const QImage sharp = render_on(in_place, scene, d, c.size, c.ratio);
+
+        // Scaled, the old pictures blur the edges (by up to about half the contrast) but sit
+        // where the new ones will: moved by one device pixel, they differ by more in over a
+        // hundred pixels in every case here.
+        const QImage scaled = render_on(r, scene, d, c.size, c.ratio);
+        EXPECT_TRUE(r.showed_stand_ins()) << c.name;
+        EXPECT_EQ(r.pictures().stats().made, made) << c.name << ": nothing painted anew";
+        EXPECT_LT(pixels_apart(scaled, sharp, 160), 20) << c.name;
+
+        // The pictures of the new size painted in idle time make the next frame sharp.
+        r.prepare_pictures(QRectF(QPointF(0, 0), QSizeF(c.size) / c.ratio),
+                           (QSizeF(c.size) / c.ratio).toSize(), c.ratio, scene, d);
+        EXPECT_EQ(r.pictures().stats().made, made + 3) << c.name;
+        const Difference diff = difference(render_on(r, scene, d, c.size, c.ratio), sharp);
+        EXPECT_FALSE(r.showed_stand_ins()) << c.name;
+        EXPECT_LE(diff.amount, kRoundingNoise)
+            << c.name << " at " << diff.at.x() << "," << diff.at.y();
+    }
+}
+
+TEST(PicturesInFrames, AStandInShowsTheSceneAsItIsNowNotTheLastSettledFrame) {
+    const Dictionary d = sample_characters();
+    const ColorXform pressed{{0.5f, 0.5f, 0.5f, 1}, {}};
+    Renderer r;
+    r.set_stand_ins(true);
+    for (int i = 0; i < 2; ++i) render(r, scene_of(100, 100, {item(5), item(6)}), d);
+    const std::size_t made = r.pictures().stats().made;
+    // Resized with the square recoloured and a disc added: those two are painted for the
+    // settled size, and the whole scaled.
+    const Scene after = scene_of(100, 100, {item(5), item(6, {}, pressed), item(4)});
+    const QImage frame = render(r, after, d, QSize(150, 150));
+    EXPECT_TRUE(r.showed_stand_ins());
+    EXPECT_EQ(r.pictures().stats().made, made + 2);
+    Renderer in_place;
+    in_place.pictures().set_budget(0);
+    EXPECT_LT(pixels_apart(frame, render(in_place, after, d, QSize(150, 150)), 160), 20);
+
+    // Without stand-ins (the default) a resize paints every picture anew.
+    Renderer plain;
+    for (int i = 0; i < 2; ++i) render(plain, scene_of(100, 100, {item(5), item(6)}), d);
+    render(plain, after, d, QSize(150, 150));
+    EXPECT_FALSE(plain.showed_stand_ins());
+    EXPECT_EQ(plain.pictures().stats().made, 2u + 3u);
+}
+
 TEST(PicturesInFrames, FarFlungAndBrokenPlacementsLeaveTheRestOfTheFrameAlone) {
     const Dictionary d = sample_characters();
     const double nan = std::nan("");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -167,6 +168,36 @@ TEST_F(View, TheIdleTimeAfterTheFirstFramePreparesThePicturesThatFollow) {
     (void)view.grab();
     EXPECT_EQ(renderer.pictures().stats().made, 2u) << "the next frame painted nothing new";
     EXPECT_EQ(renderer.pictures().stats().hits, hits + 1);
+}
+
+TEST_F(View, AResizedViewShowsScaledPicturesUntilItsSizeRestsThenSharpOnes) {
+    player::PlayerView view;
+    view.resize(200, 100);
+    view.navigate(write(red_stage(true)));
+    const player::Renderer& renderer = view.renderer();
+    (void)view.grab();
+    QCoreApplication::processEvents();  // the idle time after loading
+    (void)view.grab();
+    const std::size_t made = renderer.pictures().stats().made;
+
+    for (int width : {260, 300}) {  // two steps of a live resize
+        view.resize(width, width / 2);
+        (void)view.grab();
+        EXPECT_TRUE(renderer.showed_stand_ins());
+    }
+    EXPECT_EQ(renderer.pictures().stats().made, made) << "nothing painted while resizing";
+
+    QElapsedTimer waited;
+    waited.start();
+    while (renderer.pictures().stats().made == made && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+    EXPECT_EQ(renderer.pictures().stats().made, made + 1) << "the stage (the bar lies below the view)";
+    const QImage shot = view.grab().toImage();
+    EXPECT_FALSE(renderer.showed_stand_ins());
+    // 100 x 50 scaled by 3 fills the view; the red stage's edge pixels are exact again.
+    EXPECT_EQ(shot.pixelColor(0, 0), QColor(200, 0, 0));
+    EXPECT_EQ(shot.pixelColor(299, 149), QColor(200, 0, 0));
 }
 
 TEST_F(View, AutoRepeatReleasesAreNotReleases) {
