@@ -215,12 +215,12 @@ void Renderer::render_items(QPainter& painter, const QTransform& view, const QRe
         std::vector<ToMake> to_make;
         placed = place_pictures(grid, scene, dictionary, dirty, to_make);
         if (stand_ins_allowed_ && !to_make.empty() && settled_grid_ && !(*settled_grid_ == grid)) {
-            draw_stand_in(painter, grid, scene, dictionary);
+            draw_stand_in(painter, grid, visible, scene, dictionary);
             showed_stand_ins_ = true;
             return;
         }
         make_pictures(grid, scene, dictionary, to_make, placed);
-        if (visible == device_area) settled_grid_ = grid;
+        settled_grid_ = grid;
     }
     std::vector<MaskLevel> masks;
     for (std::size_t i = 0; i < scene.items.size(); ++i) {
@@ -306,23 +306,35 @@ bool Renderer::PixelGrid::operator==(const PixelGrid& other) const {
            ratio == other.ratio;
 }
 
-void Renderer::draw_stand_in(QPainter& painter, const PixelGrid& grid, const Scene& scene,
-                             const Dictionary& dictionary) {
-    const PixelGrid& settled = *settled_grid_;
+void Renderer::draw_stand_in(QPainter& painter, const PixelGrid& grid, const QRect& visible,
+                             const Scene& scene, const Dictionary& dictionary) {
+    const PixelGrid settled = *settled_grid_;
+    // Both grids show the stage at a uniform scale, so one scale and shift takes the settled
+    // grid's device pixels to this one's.
+    const QTransform settled_to_now = settled.view_pixels().inverted() * grid.view_pixels();
+    // What of the settled grid lands on the visible pixels, in its painter units, with a unit
+    // more for smooth scaling at the edges.
+    const QRectF visible_pixels(QPointF(visible.topLeft()) * grid.ratio,
+                                QSizeF(visible.size()) * grid.ratio);
+    const QRectF needed_pixels = settled_to_now.inverted().mapRect(visible_pixels);
+    const QRect needed =
+        QRectF(needed_pixels.topLeft() / settled.ratio, needed_pixels.size() / settled.ratio)
+            .toAlignedRect()
+            .adjusted(-1, -1, 1, 1)
+            .intersected(settled.device_area);
+    if (needed.isEmpty()) return;
     if (stand_in_frame_.size() != settled.device_pixels.size()) {
         stand_in_frame_ = QImage(settled.device_pixels.size(), QImage::Format_ARGB32_Premultiplied);
     }
     stand_in_frame_.setDevicePixelRatio(settled.ratio);
     {
         QPainter settled_painter(&stand_in_frame_);
+        settled_painter.setClipRect(needed);
         const auto& bg = scene.background;
-        settled_painter.fillRect(QRectF(settled.device_area), QColor(bg.r, bg.g, bg.b));
+        settled_painter.fillRect(QRectF(needed), QColor(bg.r, bg.g, bg.b));
         render_items(settled_painter, settled.view, settled.device_area, scene, dictionary,
-                     nullptr);
+                     &needed);
     }
-    // Both grids show the stage at a uniform scale, so one scale and shift takes the settled
-    // grid's device pixels to this one's.
-    const QTransform settled_to_now = settled.view_pixels().inverted() * grid.view_pixels();
     painter.setTransform(QTransform::fromScale(1 / grid.ratio, 1 / grid.ratio));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(settled_to_now.mapRect(QRectF(settled.device_pixels)), stand_in_frame_,

@@ -59,9 +59,9 @@ class Renderer {
                           const Scene& scene, const Dictionary& dictionary);
 
     // While the device changes size: a frame that would paint new pictures shows the frame of
-    // the last settled size (the grid of the last whole frame that painted none) scaled
-    // instead, a moment's blur in place of a cold frame. prepare_pictures() at the new size then
-    // makes the next frame sharp. Off by default.
+    // the last settled size (the grid of the last frame without stand-ins) scaled instead, a
+    // moment's blur in place of a cold frame. prepare_pictures() at the new size then makes the
+    // next frame sharp. Off by default.
     void set_stand_ins(bool allowed) { stand_ins_allowed_ = allowed; }
     // Whether the last frame was such a scaled stand-in.
     bool showed_stand_ins() const { return showed_stand_ins_; }
@@ -98,9 +98,10 @@ class Renderer {
     // `device_area`: the device in painter units.
     void render_items(QPainter& painter, const QTransform& view, const QRect& device_area,
                       const Scene& scene, const Dictionary& dictionary, const QRect* dirty);
-    // The scene drawn on the settled grid into an image of its own, scaled onto `grid`.
-    void draw_stand_in(QPainter& painter, const PixelGrid& grid, const Scene& scene,
-                       const Dictionary& dictionary);
+    // The scene drawn on the settled grid into an image of its own, scaled onto `grid` where
+    // `visible` (painter units) shows it.
+    void draw_stand_in(QPainter& painter, const PixelGrid& grid, const QRect& visible,
+                       const Scene& scene, const Dictionary& dictionary);
     // `visible`: the device pixels being painted; parts of a shape outside them are skipped.
     void draw_character(QPainter& painter, const QTransform& view, const DrawItem& item,
                         const Dictionary& dictionary, const QRect& visible);
@@ -160,7 +161,7 @@ class Renderer {
     int painting_threads_ = 0;
     bool stand_ins_allowed_ = false;
     bool showed_stand_ins_ = false;
-    std::optional<PixelGrid> settled_grid_;  // of the last whole frame that made no picture
+    std::optional<PixelGrid> settled_grid_;  // of the last frame that showed no stand-in
     QImage stand_in_frame_;                  // kept while stand-ins show, for the next one
 };
 

@@ -394,6 +394,34 @@ TEST(PicturesInFrames, AfterAResizeTheSettledPicturesStandInScaledUntilNewOnesAr
     }
 }
 
+TEST(PicturesInFrames, AViewNeverPaintedWholeStillGetsStandInsOnlyWhereItPaints) {
+    // A window's edge can hide part of a view for good, so its frames never cover the device.
+    const Dictionary d = sample_characters();
+    const Scene scene =
+        scene_of(100, 100, {item(5), item(4, rotated(10, 3.4, -2.6)), item(6, rotated(15, 10, 5))});
+    const auto painted_in_part = [&](Renderer& r, QSize size, const QRect& part) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        r.render(painter, QRectF(QPointF(0, 0), QSizeF(size)), scene, d, part);
+        return image;
+    };
+    Renderer r;
+    r.set_stand_ins(true);
+    for (int i = 0; i < 2; ++i) painted_in_part(r, {100, 100}, QRect(0, 5, 98, 95));
+    const std::size_t made = r.pictures().stats().made;
+
+    const QRect part(0, 8, 148, 142);
+    const QImage frame = painted_in_part(r, {150, 150}, part);
+    EXPECT_TRUE(r.showed_stand_ins());
+    EXPECT_EQ(r.pictures().stats().made, made);
+    Renderer in_place;
+    in_place.pictures().set_budget(0);
+    const QImage sharp = painted_in_part(in_place, {150, 150}, part);
+    EXPECT_LT(pixels_apart(frame, sharp, 160), 20);
+    EXPECT_EQ(frame.pixel(149, 0), QColor(Qt::magenta).rgba()) << "painted outside its part";
+}
+
 TEST(PicturesInFrames, AStandInShowsTheSceneAsItIsNowNotTheLastSettledFrame) {
     const Dictionary d = sample_characters();
     const ColorXform pressed{{0.5f, 0.5f, 0.5f, 1}, {}};
