@@ -490,6 +490,9 @@ void Renderer::prepare_pictures(const QRectF& target, const QSize& device_size,
     std::vector<ToMake> to_make;
     std::vector<Placed> placed = place_pictures(grid, scene, dictionary, nullptr, to_make);
     make_pictures(grid, scene, dictionary, to_make, placed);
+    // The grid is ready now: a frame on it paints what the budget could not keep, as any settled
+    // frame does, rather than standing in again.
+    settled_grid_ = grid;
 }
 
 std::optional<QBrush> Renderer::transformed_brush(const swf::FillStyle& style,

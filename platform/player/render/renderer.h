@@ -59,9 +59,9 @@ class Renderer {
                           const Scene& scene, const Dictionary& dictionary);
 
     // While the device changes size: a frame that would paint new pictures shows the frame of
-    // the last settled size (the grid of the last frame without stand-ins) scaled instead, a
-    // moment's blur in place of a cold frame. prepare_pictures() at the new size then makes the
-    // next frame sharp. Off by default.
+    // the last settled size (the grid last prepared or shown without stand-ins) scaled instead,
+    // a moment's blur in place of a cold frame. prepare_pictures() at the new size then makes
+    // the next frame sharp. Off by default.
     void set_stand_ins(bool allowed) { stand_ins_allowed_ = allowed; }
     // Whether the last frame was such a scaled stand-in.
     bool showed_stand_ins() const { return showed_stand_ins_; }
@@ -161,7 +161,7 @@ class Renderer {
     int painting_threads_ = 0;
     bool stand_ins_allowed_ = false;
     bool showed_stand_ins_ = false;
-    std::optional<PixelGrid> settled_grid_;  // of the last frame that showed no stand-in
+    std::optional<PixelGrid> settled_grid_;  // last prepared or shown without stand-ins
     QImage stand_in_frame_;                  // kept while stand-ins show, for the next one
 };
 

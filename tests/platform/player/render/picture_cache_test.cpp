@@ -422,6 +422,34 @@ TEST(PicturesInFrames, AViewNeverPaintedWholeStillGetsStandInsOnlyWhereItPaints)
     EXPECT_EQ(frame.pixel(149, 0), QColor(Qt::magenta).rgba()) << "painted outside its part";
 }
 
+TEST(PicturesInFrames, ANewSizeWhosePicturesOutgrowTheBudgetStillSettleAfterPreparing) {
+    // Preparing more than the budget holds pushes out the first pictures it made: the frame
+    // after it paints those itself rather than standing in again, and again after each sharpening.
+    const Dictionary d = sample_characters();
+    std::vector<DrawItem> discs;
+    for (int i = 0; i < 10; ++i) discs.push_back(item(4, {0.2, 0, 0, 0.2, i * 180.0, i * 150.0}));
+    const Scene scene = scene_of(100, 100, discs);
+    Renderer sizing;
+    render(sizing, scene, d, QSize(150, 150));
+    const auto all = sizing.pictures().stats();
+    ASSERT_EQ(all.pictures, 10u);
+
+    Renderer r;
+    r.pictures().set_budget(all.bytes / 2);
+    r.set_stand_ins(true);
+    for (int i = 0; i < 2; ++i) render(r, scene, d);
+    render(r, scene, d, QSize(150, 150));
+    ASSERT_TRUE(r.showed_stand_ins());
+    r.prepare_pictures(QRectF(0, 0, 150, 150), QSize(150, 150), 1, scene, d);
+    ASSERT_LT(r.pictures().stats().pictures, 10u);
+    const QImage frame = render(r, scene, d, QSize(150, 150));
+    EXPECT_FALSE(r.showed_stand_ins());
+    Renderer in_place;
+    in_place.pictures().set_budget(0);
+    const Difference diff = difference(frame, render(in_place, scene, d, QSize(150, 150)));
+    EXPECT_LE(diff.amount, kRoundingNoise) << "at " << diff.at.x() << "," << diff.at.y();
+}
+
 TEST(PicturesInFrames, AStandInShowsTheSceneAsItIsNowNotTheLastSettledFrame) {
     const Dictionary d = sample_characters();
     const ColorXform pressed{{0.5f, 0.5f, 0.5f, 1}, {}};
