@@ -84,6 +84,11 @@ QRect device_area_of(const QPainter& painter) {
     return QRectF(QPointF(0, 0), size).toAlignedRect();
 }
 
+void fill_background(QPainter& painter, const QRectF& area, const Scene& scene) {
+    const auto& bg = scene.background;
+    painter.fillRect(area, QColor(bg.r, bg.g, bg.b));
+}
+
 // How many device pixels a shape's paint may reach past its edges' extent: strokes at their
 // width with miter joins and square caps, hairlines and antialiasing.
 int reach_beyond_edges(const ShapeGeometry& shape, const QTransform& world, double view_scale) {
@@ -187,13 +192,12 @@ void Renderer::render(QPainter& painter, const QRectF& target, const Scene& scen
 void Renderer::render_frame(QPainter& painter, const QRectF& target, const Scene& scene,
                             const Dictionary& dictionary, const QRect* dirty) {
     painter.save();
-    const auto& bg = scene.background;
     QRectF background = target;
     if (dirty) {
         painter.setClipRect(*dirty, Qt::IntersectClip);
         background = background.intersected(QRectF(*dirty));
     }
-    painter.fillRect(background, QColor(bg.r, bg.g, bg.b));
+    fill_background(painter, background, scene);
     const QRect device_area = device_area_of(painter);
     if (picture_scale(painter) && (!dirty || dirty->contains(device_area))) {
         pictures_.begin_whole_frame();
@@ -308,7 +312,7 @@ bool Renderer::PixelGrid::operator==(const PixelGrid& other) const {
 
 void Renderer::draw_stand_in(QPainter& painter, const PixelGrid& grid, const QRect& visible,
                              const Scene& scene, const Dictionary& dictionary) {
-    const PixelGrid settled = *settled_grid_;
+    const PixelGrid settled = *settled_grid_;  // a copy: drawing on it sets it again
     // Both grids show the stage at a uniform scale, so one scale and shift takes the settled
     // grid's device pixels to this one's.
     const QTransform settled_to_now = settled.view_pixels().inverted() * grid.view_pixels();
@@ -330,8 +334,7 @@ void Renderer::draw_stand_in(QPainter& painter, const PixelGrid& grid, const QRe
     {
         QPainter settled_painter(&stand_in_frame_);
         settled_painter.setClipRect(needed);
-        const auto& bg = scene.background;
-        settled_painter.fillRect(QRectF(needed), QColor(bg.r, bg.g, bg.b));
+        fill_background(settled_painter, QRectF(needed), scene);
         render_items(settled_painter, settled.view, settled.device_area, scene, dictionary,
                      &needed);
     }

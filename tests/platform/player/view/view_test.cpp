@@ -192,7 +192,8 @@ TEST_F(View, AResizedViewShowsScaledPicturesUntilItsSizeRestsThenSharpOnes) {
     while (renderer.pictures().stats().made == made && waited.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     }
-    EXPECT_EQ(renderer.pictures().stats().made, made + 1) << "the stage (the bar lies below the view)";
+    EXPECT_EQ(renderer.pictures().stats().made, made + 1)
+        << "the stage (the bar lies below the view)";
     const QImage shot = view.grab().toImage();
     EXPECT_FALSE(renderer.showed_stand_ins());
     // 100 x 50 scaled by 3 fills the view; the red stage's edge pixels are exact again.
