@@ -54,20 +54,37 @@ void BrowserBox::set_address(const std::string& address) {
 void BrowserBox::on_input(std::function<void(const PlayerInput&)> handler) {
     QWidget* view = content();
     if (!view) return;
+    if (input_handlers_) {
+        input_handlers_->push_back(std::move(handler));
+        return;
+    }
+    input_handlers_ = std::make_shared<InputHandlers>(InputHandlers{std::move(handler)});
     // The pointer's moves reach the movie whether or not the button is held; only a drag counts
     // as playing.
     view_of(view)->set_input_observer(
-        [handler = std::move(handler), button_held = false](const player::Input& seen) mutable {
+        [handlers = input_handlers_, button_held = false](const player::Input& seen) mutable {
             const PlayerInput input = from_player(seen);
             if (input.kind == PlayerInput::Kind::kMouseDown) button_held = true;
             if (input.kind == PlayerInput::Kind::kMouseUp) button_held = false;
             if (input.kind == PlayerInput::Kind::kMouseMove && !button_held) return;
-            if (handler) handler(input);
+            // By index: a handler may add another while it runs.
+            for (std::size_t i = 0; i < handlers->size(); ++i) {
+                const auto handler = (*handlers)[i];
+                if (handler) handler(input);
+            }
         });
 }
 
 void BrowserBox::send_input(const PlayerInput& input) {
     if (QWidget* view = content()) view_of(view)->apply_input(to_player(input));
+}
+
+void BrowserBox::play_sound(std::span<const std::int16_t> samples, int rate) {
+    if (QWidget* view = content()) view_of(view)->play_sound(samples, rate);
+}
+
+void BrowserBox::set_marks(std::vector<Mark> marks) {
+    if (QWidget* view = content()) view_of(view)->set_marks(std::move(marks));
 }
 
 void BrowserBox::set_context_menu(MenuSource source) {

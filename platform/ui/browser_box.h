@@ -4,14 +4,22 @@
 
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "platform/player/view/overlay.h"
 #include "platform/ui/control.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/player_input.h"
 
 namespace ui {
+
+// A mark over an object of the movie shown: see player::Mark.
+using Mark = player::Mark;
 
 class BrowserBox final : public Control {
   public:
@@ -40,18 +48,26 @@ class BrowserBox final : public Control {
     // ---- the movie's input ----
     // Raised for every key and mouse event that reaches the movie, from the user or from
     // send_input(): key-downs (a held key's repeats too), key-ups, presses, releases, and moves
-    // while the button is held. Keys the movie has no code for are left out.
+    // while the button is held. Keys the movie has no code for are left out. Each call adds a
+    // handler; all of them hear every event, in the order they were added.
     void on_input(std::function<void(const PlayerInput&)> handler);
     // Sends an event into the movie as if the user had made it (a mouse press also gives the
     // box the keyboard focus, as a click does).
     void send_input(const PlayerInput& input);
+    // Plays a short sound of the program's own beside the movie's: 16-bit mono samples at 5512,
+    // 11025, 22050 or 44100 Hz.
+    void play_sound(std::span<const std::int16_t> samples, int rate);
+    // Marks drawn over objects of the movie, in place of those before; each follows its object.
+    void set_marks(std::vector<Mark> marks);
     // The box's context menu (the right mouse button on the content).
     void set_context_menu(MenuSource source);
     bool tab_stop() const override { return true; }
 
   private:
+    using InputHandlers = std::vector<std::function<void(const PlayerInput&)>>;
     std::string address_;
     std::function<void(const std::string&)> navigated_;
+    std::shared_ptr<InputHandlers> input_handlers_;  // shared with the view's observer
     int zoom_ = 2;
     bool offline_ = false;
     bool silent_ = true;

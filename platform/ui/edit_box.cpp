@@ -80,4 +80,41 @@ std::size_t EditBox::selection_start() const {
     return box ? std::size_t(box->textCursor().selectionStart()) : 0;
 }
 
+std::size_t EditBox::selection_length() const {
+    QPlainTextEdit* box = editor();
+    if (!box) return 0;
+    const QTextCursor cursor = box->textCursor();
+    return std::size_t(cursor.selectionEnd() - cursor.selectionStart());
+}
+
+void EditBox::mark(std::size_t start, std::size_t length, const QColor& background) {
+    QPlainTextEdit* box = editor();
+    if (!box) return;
+    QTextEdit::ExtraSelection marked;
+    marked.cursor = QTextCursor(box->document());
+    marked.cursor.setPosition(int(start));
+    marked.cursor.setPosition(int(start + length), QTextCursor::KeepAnchor);
+    marked.format.setBackground(background);
+    box->setExtraSelections({marked});
+    // Scrolled line by line, since moving the caret there would lose the selection.
+    QTextCursor at(box->document());
+    at.setPosition(int(start));
+    QScrollBar* bar = box->verticalScrollBar();
+    const int height = box->viewport()->height();
+    for (int line = bar->minimum(); line <= bar->maximum(); ++line) {
+        const QRect place = box->cursorRect(at);
+        if (place.top() < 0 && bar->value() > bar->minimum()) {
+            bar->setValue(bar->value() - 1);
+        } else if (place.bottom() > height && bar->value() < bar->maximum()) {
+            bar->setValue(bar->value() + 1);
+        } else {
+            break;
+        }
+    }
+}
+
+void EditBox::clear_mark() {
+    if (QPlainTextEdit* box = editor()) box->setExtraSelections({});
+}
+
 }  // namespace ui

@@ -33,6 +33,12 @@ class EditBox final : public Control {
     void select(std::size_t start, std::size_t length);
     // Where the selection begins, or the caret when nothing is selected.
     std::size_t selection_start() const;
+    // The selection's length; 0 when there is only the caret.
+    std::size_t selection_length() const;
+    // Marks `length` characters from `start` with `background`, whether or not the box has the
+    // focus, and scrolls them into view; the selection stays as it is. One mark at a time.
+    void mark(std::size_t start, std::size_t length, const QColor& background);
+    void clear_mark();
     bool tab_stop() const override { return true; }
 };
 

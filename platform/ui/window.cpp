@@ -71,9 +71,7 @@ Window::Window(Session& session, const WindowSettings& settings)
     widget_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                             Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    // An empty title would make the platform show the program's name instead; a blank shows
-    // nothing.
-    widget_->setWindowTitle(settings.caption.isEmpty() ? QStringLiteral(" ") : settings.caption);
+    set_caption(settings.caption);
     widget_->setWindowIcon(settings.icon);
     QPalette palette = widget_->palette();
     palette.setColor(QPalette::Window, button_face_colour());
@@ -193,6 +191,16 @@ bool Window::is_minimised() const {
 }
 bool Window::is_maximised() const {
     return exists() && widget_->isMaximized();
+}
+
+void Window::set_caption(const QString& caption) {
+    // An empty title would make the platform show the program's name instead; a blank shows
+    // nothing.
+    if (widget_) widget_->setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
+}
+
+QString Window::caption() const {
+    return widget_ ? widget_->windowTitle().trimmed() : QString();
 }
 
 void Window::add_shortcut(const QKeySequence& keys, std::function<void()> handler) {

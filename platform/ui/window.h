@@ -50,6 +50,10 @@ class Window : public OuterGeometry<Window> {
     // size-changed event before it returns when the size changed.
     Rect rect() const;
 
+    // The caption bar's text; an empty one shows nothing there.
+    void set_caption(const QString& caption);
+    QString caption() const;
+
     // ---- events ----
     void on_created(std::function<void()> handler) { created_ = std::move(handler); }
     void on_size_changed(std::function<void()> handler) { size_changed_ = std::move(handler); }

@@ -20,6 +20,7 @@
 #include "platform/player/core/script/avm1_engine.h"
 #include "platform/player/render/renderer.h"
 #include "platform/player/view/look_ahead.h"
+#include "platform/player/view/overlay.h"
 
 namespace {
 
@@ -351,6 +352,42 @@ void BM_FullFrame655x412_InPlace(benchmark::State& state) {
     state.SetLabel("paths prepared, no pictures");
 }
 BENCHMARK(BM_FullFrame655x412_InPlace)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// A warm full frame with marks drawn over key clips, as a host marks the next key (argument 1) or
+// letters every key (26); 0 marks is the frame alone. The overlay finds each key clip by its path
+// and measures it in the display list on every frame.
+void BM_FullFrame655x412_WithMarks(benchmark::State& state) {
+    player::Player player;
+    if (!start_piano(player, state)) return;
+    player::Renderer renderer;
+    player::Overlay overlay;
+    std::vector<player::Mark> marks;
+    for (int i = 0; i < state.range(0); ++i) {
+        const char letter = char('a' + (i + 14) % 26);  // o first
+        marks.push_back({.path = std::string("qing.") + letter,
+                         .outline = i == 0 ? QColor(255, 150, 0, 230) : QColor(Qt::transparent),
+                         .fill = i == 0 ? QColor(255, 200, 40, 70) : QColor(Qt::transparent),
+                         .label = QString(QChar(letter - 'a' + 'A'))});
+    }
+    overlay.set_marks(marks);
+    QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
+    const QTransform to_device =
+        player::Renderer::stage_transform(QRectF(image.rect()), player.scene().stage);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(painter, QRectF(image.rect()), player.scene(), player.dictionary());
+        if (!overlay.empty()) overlay.paint(painter, player.stage(), to_device);
+    }
+    image.save(QString("/tmp/bench_player_core_marks_%1.png").arg(state.range(0)));
+    state.SetLabel("warm, marks over key clips");
+}
+BENCHMARK(BM_FullFrame655x412_WithMarks)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(26)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
 // A warm full frame on a desktop scaled to 125 % (1.25 device pixels per unit): argument 0 keeps
 // pictures, 1 paints every path in place, as fractional ratios were painted before pictures

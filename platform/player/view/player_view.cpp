@@ -14,8 +14,10 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/player/audio/audio_engine.h"
+#include "platform/player/core/object_paths.h"
 #include "platform/player/core/player.h"
 #include "platform/player/core/script/avm1_engine.h"
 #include "platform/player/render/renderer.h"
@@ -33,12 +35,18 @@ constexpr int kDirtyMarginPx = 2;
 // the size has rested this long, the pictures of the new size are painted and shown sharp. A
 // window manager's live resize sends a new size every few milliseconds.
 constexpr int kSharpenAfterRestMs = 50;
+// The sound id the host's own sound is defined under: the last one, which a movie of a few
+// characters never reaches.
+constexpr swf::CharacterId kHostSoundId = 0xFFFF;
 }  // namespace
 
 struct PlayerView::State {
     // Declared before the player, which silences its output when it goes.
     std::unique_ptr<AudioEngine> own_audio;
     bool sound_chosen = false;  // set_sound_output was called: open no device of our own
+    SoundOutput* sound = nullptr;
+    std::vector<std::int16_t> host_sound;  // the samples defined as the host's sound
+    int host_sound_rate = 0;
     Player player;
     Renderer renderer;
     QBasicTimer timer;
@@ -46,6 +54,8 @@ struct PlayerView::State {
     QBasicTimer sharpen;  // runs while a frame shows scaled pictures
     // Set by a load: once its first frame is painted, the idle time prepares what comes next.
     bool ahead_pending = false;
+    Overlay overlay;
+    QRectF marked;  // the widget area the marks covered when last placed
 };
 
 PlayerView::PlayerView(QWidget* parent) : QWidget(parent), state_(std::make_unique<State>()) {
@@ -92,6 +102,8 @@ bool PlayerView::is_animating() const {
 
 void PlayerView::set_sound_output(SoundOutput* output) {
     state_->sound_chosen = true;
+    state_->sound = output;
+    state_->host_sound.clear();
     state_->player.set_sound_output(output);
 }
 
@@ -100,6 +112,7 @@ void PlayerView::navigate(const QString& path) {
     state_->timer.stop();
     if (!state_->sound_chosen && !state_->own_audio) {
         state_->own_audio = AudioEngine::open_device();
+        state_->sound = state_->own_audio.get();
         state_->player.set_sound_output(state_->own_audio.get());
     }
     state_->renderer.clear_caches();
@@ -109,6 +122,30 @@ void PlayerView::navigate(const QString& path) {
     update();
     schedule_frames();
     state_->ahead_pending = true;
+}
+
+void PlayerView::play_sound(std::span<const std::int16_t> samples, int rate) {
+    const auto& rates = swf::SoundFormatByte::kRates;
+    const auto code = std::find(std::begin(rates), std::end(rates), unsigned(rate));
+    if (state_->sound == nullptr || code == std::end(rates) || samples.empty()) return;
+    const bool defined = state_->host_sound_rate == rate &&
+                         std::equal(samples.begin(), samples.end(), state_->host_sound.begin(),
+                                    state_->host_sound.end());
+    if (!defined) {
+        swf::DefineSound sound;
+        sound.id = kHostSoundId;
+        sound.format = {swf::SoundFormat::UncompressedLittleEndian,
+                        std::uint8_t(code - std::begin(rates)), true, false};
+        sound.sample_count = std::uint32_t(samples.size());
+        for (std::int16_t sample : samples) {
+            sound.data.push_back(std::uint8_t(sample & 0xff));
+            sound.data.push_back(std::uint8_t((sample >> 8) & 0xff));
+        }
+        state_->sound->define_sound(kHostSoundId, sound);
+        state_->host_sound.assign(samples.begin(), samples.end());
+        state_->host_sound_rate = rate;
+    }
+    state_->sound->start_sound(kHostSoundId, {});
 }
 
 // ---- time ----
@@ -150,8 +187,46 @@ void PlayerView::after_change() {
         QRect device = to_device.mapRect(stage_box).toAlignedRect().adjusted(
             -kDirtyMarginPx, -kDirtyMarginPx, kDirtyMarginPx, kDirtyMarginPx);
         update(device.intersected(rect()));
+        // A marked object may have moved or changed its look.
+        if (!state_->overlay.empty()) update_marks();
     }
     schedule_frames();
+}
+
+// ---- marks ----
+
+QTransform PlayerView::to_widget() const {
+    return Renderer::stage_transform(QRectF(rect()), state_->player.scene().stage);
+}
+
+void PlayerView::set_marks(std::vector<Mark> marks) {
+    if (marks == state_->overlay.marks()) return;
+    state_->overlay.set_marks(std::move(marks));
+    update_marks();
+}
+
+const std::vector<Mark>& PlayerView::marks() const {
+    return state_->overlay.marks();
+}
+
+std::optional<QRectF> PlayerView::place_of(std::string_view path) const {
+    const Player& player = state_->player;
+    if (player.status() != PlayerStatus::Playing) return std::nullopt;
+    const std::optional<swf::Rect> box = bounds_of(state_->player.stage(), path);
+    if (!box) return std::nullopt;
+    return to_widget().mapRect(
+        QRectF(box->x_min, box->y_min, box->x_max - box->x_min, box->y_max - box->y_min));
+}
+
+void PlayerView::update_marks() {
+    QRectF now;
+    if (state_->player.status() == PlayerStatus::Playing) {
+        now = state_->overlay.area(state_->player.stage(), to_widget());
+    }
+    const QRectF before = std::exchange(state_->marked, now);
+    if (before == now) return;
+    const QRect changed = (before | now).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (!changed.isEmpty()) update(changed.intersected(rect()));
 }
 
 // ---- painting ----
@@ -176,6 +251,7 @@ void PlayerView::paintEvent(QPaintEvent* event) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     state_->renderer.render(painter, QRectF(rect()), player.scene(), player.dictionary(),
                             event->rect());
+    if (!state_->overlay.empty()) state_->overlay.paint(painter, player.stage(), to_widget());
     if (state_->renderer.showed_stand_ins()) state_->sharpen.start(kSharpenAfterRestMs, this);
     if (state_->ahead_pending) {
         state_->ahead_pending = false;
@@ -199,6 +275,7 @@ void PlayerView::sharpen() {
 
 void PlayerView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (!state_->overlay.empty()) update_marks();
     update();
 }
 

@@ -5,10 +5,16 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "platform/player/core/input.h"
+#include "platform/player/view/overlay.h"
 
 namespace player {
 
@@ -39,6 +45,11 @@ class PlayerView : public QWidget {
     // system's audio device itself at the first navigate().
     void set_sound_output(SoundOutput* output);
 
+    // Plays a short sound of the host's own (a metronome's click) through the movie's sound
+    // output, beside the movie's sounds: 16-bit mono samples at one of the rates SWF sounds use
+    // (5512, 11025, 22050 or 44100 Hz; others are refused). Silent without a sound output.
+    void play_sound(std::span<const std::int16_t> samples, int rate);
+
     // When set (the default), web addresses the movie asks for (http, https, mailto) are opened
     // with the desktop's handler as well as announced through url_requested.
     void set_opens_urls(bool opens) { opens_urls_ = opens; }
@@ -53,6 +64,13 @@ class PlayerView : public QWidget {
     // Called with every input that reaches the movie, from the user or from apply_input(), just
     // before the movie sees it: key-downs (a held key's repeats too), key-ups, and the mouse.
     void set_input_observer(std::function<void(const Input&)> observer);
+
+    // Marks drawn over display objects of the movie, in place of the marks before; an empty list
+    // draws none. Each follows its object's bounds as the movie changes and the view resizes.
+    void set_marks(std::vector<Mark> marks);
+    const std::vector<Mark>& marks() const;
+    // Where the object at `path` lies in the widget now; nullopt when it is missing.
+    std::optional<QRectF> place_of(std::string_view path) const;
 
     // The headless player and the renderer inside, for inspection by tests and tools.
     Player& player();
@@ -80,6 +98,9 @@ class PlayerView : public QWidget {
     void schedule_frames();
     // Paints the pictures the present size needs, in place of the scaled ones on show.
     void sharpen();
+    // Repaints where the marks were and where they are now.
+    void update_marks();
+    QTransform to_widget() const;
     QPointF to_stage(QPointF widget_point) const;
 
     struct State;

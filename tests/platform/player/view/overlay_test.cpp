@@ -1,0 +1,140 @@
+// Marks over display objects: objects found by their dot paths and measured as the display list
+// has them, marks painted on their objects' places and following them when the view resizes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "platform/player/core/object_paths.h"
+#include "platform/player/core/player.h"
+#include "platform/player/view/player_view.h"
+#include "platform/swf/writer.h"
+#include "tests/platform/player/core/movie_kit.h"
+
+namespace {
+
+void ensure_application() {
+    static int argc = 1;
+    static char name[] = "overlay_tests";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+}
+
+// A 100 × 50 px stage: clip `box` at (40, 20) holds `inner`, a rectangle from (10, 10) to
+// (30, 20) of its own, so `box.inner` covers (50, 30) to (70, 40) on the stage.
+swf::Movie boxed_movie() {
+    return kit::movie({kit::rect_shape(1, 10, 10, 30, 20),
+                       kit::sprite(2, 1, {kit::place(1, 1, "inner"), kit::show()}),
+                       kit::place(1, 2, "box", 40, 20), kit::show()},
+                      1, 100, 50);
+}
+
+QRectF px(double x0, double y0, double x1, double y1) {
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+TEST(ObjectPaths, NameObjectsFromTheRootAndMeasureThemOnTheStage) {
+    player::Player player;
+    player.load_movie(boxed_movie());
+    player.advance(0.1);
+    struct Case {
+        const char* path;
+        std::optional<QRectF> stage_px;
+    };
+    const Case cases[] = {
+        {"box.inner", px(50, 30, 70, 40)},
+        {"BOX.Inner", px(50, 30, 70, 40)},  // names compare as scripts compare them
+        {"box", px(50, 30, 70, 40)},        // a clip measures what it holds
+        {"box.missing", std::nullopt},
+        {"missing.inner", std::nullopt},
+        {"inner", std::nullopt},  // not a child of the root
+    };
+    for (const Case& c : cases) {
+        const std::optional<swf::Rect> box = player::bounds_of(player.stage(), c.path);
+        ASSERT_EQ(box.has_value(), c.stage_px.has_value()) << c.path;
+        if (!box) continue;
+        const QRectF got =
+            QRectF(box->x_min, box->y_min, box->x_max - box->x_min, box->y_max - box->y_min);
+        const double twips = swf::kTwipsPerPixel;
+        EXPECT_NEAR(got.left() / twips, c.stage_px->left(), 1) << c.path;
+        EXPECT_NEAR(got.right() / twips, c.stage_px->right(), 1) << c.path;
+        EXPECT_NEAR(got.top() / twips, c.stage_px->top(), 1) << c.path;
+        EXPECT_NEAR(got.bottom() / twips, c.stage_px->bottom(), 1) << c.path;
+    }
+}
+
+class Marks : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ensure_application();
+        auto bytes = swf::write_movie(boxed_movie());
+        ASSERT_TRUE(bytes.ok());
+        path_ = dir_.filePath("boxed.swf");
+        QFile file(path_);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.value().data()),
+                   qint64(bytes.value().size()));
+    }
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+// The blue of a pixel minus its red: high on the mark's outline, negative on the red rectangle.
+int blueness(const QImage& image, QPointF at) {
+    const QColor colour = image.pixelColor(at.toPoint());
+    return colour.blue() - colour.red();
+}
+
+TEST_F(Marks, SitOnTheirObjectsPlaceAndFollowItWhenTheViewResizes) {
+    player::PlayerView view;
+    view.resize(200, 100);  // twice the stage
+    view.navigate(path_);
+    const QImage unmarked = view.grab().toImage();
+
+    EXPECT_FALSE(view.place_of("box.missing").has_value());
+    const player::Mark ring{.path = "box.inner", .outline = QColor(0, 0, 255)};
+    view.set_marks({ring, {.path = "box.missing", .outline = QColor(0, 0, 255)}});
+    for (QSize size : {QSize(200, 100), QSize(400, 200)}) {
+        view.resize(size);
+        const double scale = size.width() / 100.0;
+        const std::optional<QRectF> place = view.place_of("box.inner");
+        ASSERT_TRUE(place.has_value());
+        EXPECT_NEAR(place->left(), 50 * scale, 1);
+        EXPECT_NEAR(place->right(), 70 * scale, 1);
+        EXPECT_NEAR(place->top(), 30 * scale, 1);
+        EXPECT_NEAR(place->bottom(), 40 * scale, 1);
+
+        const QImage shot = view.grab().toImage();
+        const double y = place->center().y();
+        EXPECT_GT(blueness(shot, {place->left() - 2, y}), 150) << "outline left, " << scale;
+        EXPECT_GT(blueness(shot, {place->right() + 2, y}), 150) << "outline right, " << scale;
+        EXPECT_LT(blueness(shot, place->center()), -150) << "no wash over the object, " << scale;
+        EXPECT_LT(blueness(shot, {place->left() - 12, y}), 100) << "nothing beside, " << scale;
+    }
+    view.resize(200, 100);
+    view.set_marks({});
+    EXPECT_EQ(view.grab().toImage(), unmarked) << "no marks, nothing drawn";
+}
+
+TEST_F(Marks, ALabelIsDrawnInsideItsObject) {
+    player::PlayerView view;
+    view.resize(400, 200);
+    view.navigate(path_);
+    const QImage unmarked = view.grab().toImage();
+    view.set_marks({{.path = "box.inner", .label = "W", .label_colour = QColor(0, 0, 0)}});
+    const QImage shot = view.grab().toImage();
+    const QRectF place = *view.place_of("box.inner");
+    QRect changed;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixel(x, y) != unmarked.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(changed.isEmpty()) << "the label is drawn";
+    EXPECT_TRUE(place.toAlignedRect().contains(changed))
+        << changed.x() << "," << changed.y() << " " << changed.width() << "x" << changed.height();
+}
+
+}  // namespace
