@@ -45,20 +45,26 @@ MainWindow::MainWindow(ui::Session& session, ScoreWindows& scores,
                                                 layout::kSponsorLinkTarget, session.shell())),
       status_bar_(window_.add_control<ui::StatusBar>(layout::kStatusBar)),
       browser_(window_.add_control<ui::BrowserBox>(layout::kBrowser, layout::kBrowserDesignRect)),
-      recorder_(browser_, movie, note_table_bytes()) {
+      recorder_(browser_, movie, note_table_bytes()),
+      marks_(browser_) {
     browser_.set_zoom(layout::kBrowserZoomStep);
     browser_.set_offline(false);
     browser_.set_silent(true);
     score_button_.on_clicked([&scores] { scores.open(); });
-    browser_.set_context_menu([this] { return recorder_.menu_items(); });
-    scores.connect_piano(&browser_);
+    browser_.set_context_menu([this] {
+        std::vector<ui::MenuItem> items = recorder_.menu_items();
+        items.push_back({});
+        items.push_back(marks_.key_labels_item());
+        return items;
+    });
+    scores.connect_piano(&browser_, &marks_);
     window_.on_created([this] { created(); });
     window_.on_size_changed([this] { apply_minimum_size(window_, browser_); });
     window_.on_close_requested([this] { return close_requested(); });
 }
 
 MainWindow::~MainWindow() {
-    scores_.connect_piano(nullptr);
+    scores_.connect_piano(nullptr, nullptr);
 }
 
 void MainWindow::load() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "host/piano_marks.h"
 #include "host/recorder.h"
 #include "host/score_window.h"
 #include "platform/ui/browser_box.h"
@@ -37,6 +38,7 @@ class MainWindow {
     ui::StatusBar& status_bar() { return status_bar_; }
     ui::BrowserBox& browser() { return browser_; }
     Recorder& recorder() { return recorder_; }
+    PianoMarks& piano_marks() { return marks_; }
 
   private:
     void created();
@@ -51,6 +53,7 @@ class MainWindow {
     ui::StatusBar& status_bar_;
     ui::BrowserBox& browser_;
     Recorder recorder_;
+    PianoMarks marks_;
 };
 
 }  // namespace host

@@ -30,6 +30,7 @@ void PiecePlaying::play_at_caret() {
             QString::fromUtf8(kCannotPlayText) + QString::fromStdString(piece->problems.front()));
         return;
     }
+    if (before_start_) before_start_();
     std::vector<score::Cue> cues = score::cues_of(*piece, score::kTempos[tempo_].beat_seconds);
     std::vector<ui::TimedInput> events;
     events.reserve(cues.size());

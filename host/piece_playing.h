@@ -30,6 +30,9 @@ class PiecePlaying {
     void toggle();
     bool is_playing() const { return playback_.is_playing(); }
 
+    // Runs before a piece starts playing (to stop a practice).
+    void before_start(std::function<void()> handler) { before_start_ = std::move(handler); }
+
     std::size_t tempo() const { return tempo_; }
     void set_tempo(std::size_t index);
 
@@ -42,6 +45,7 @@ class PiecePlaying {
     InputPlayback::Sink piano_;
     InputPlayback playback_;
     std::size_t tempo_ = score::kDefaultTempo;
+    std::function<void()> before_start_;
 };
 
 }  // namespace host

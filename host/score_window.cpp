@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "host/metronome_click.h"
+
 namespace host {
 
 namespace {
@@ -28,15 +30,28 @@ ui::WindowSettings score_window_settings(const QIcon& icon) {
 
 ScoreWindow::ScoreWindow(ui::Session& session, const QString& text, const QIcon& icon,
                          std::shared_ptr<const std::vector<score::Piece>> pieces,
-                         InputPlayback::Sink piano)
+                         InputPlayback::Sink piano, BestStore* bests)
     : window_(session, score_window_settings(icon)),
       edit_box_(window_.add_control<ui::EditBox>(kEditBox, kEditBoxDesignRect, text)),
-      playing_(edit_box_, std::move(pieces), std::move(piano)) {
-    edit_box_.set_menu_additions([this] { return playing_.menu_items(); });
+      playing_(edit_box_, pieces, piano),
+      practising_(
+          window_, edit_box_, pieces, piano,
+          [this] { return score::kTempos[playing_.tempo()].beat_seconds; }, bests) {
+    edit_box_.set_menu_additions([this] {
+        std::vector<ui::MenuItem> items = playing_.menu_items();
+        items.push_back({});
+        for (ui::MenuItem& item : practising_.menu_items()) items.push_back(std::move(item));
+        return items;
+    });
+    // Playing a piece and practising one exclude each other.
+    playing_.before_start([this] { practising_.stop(); });
+    practising_.before_start([this] { playing_.stop(); });
     window_.add_shortcut(QKeySequence(Qt::Key_F5), [this] { playing_.toggle(); });
-    // Closing the window stops the piece; the keys it held go up.
+    window_.add_shortcut(QKeySequence(Qt::Key_F6), [this] { practising_.toggle(); });
+    // Closing the window stops the piece or the practice; the keys it held go up.
     window_.on_close_requested([this] {
         playing_.stop();
+        practising_.stop();
         return ui::CloseDecision::kClose;
     });
     // The fill rule: the edit box takes the window's outer size, so it reaches past the client
@@ -54,11 +69,22 @@ std::shared_ptr<const std::vector<score::Piece>> pieces_of(const QString& text) 
 }
 }  // namespace
 
-ScoreWindows::ScoreWindows(ui::Session& session, QString text, QIcon icon)
+ScoreWindows::ScoreWindows(ui::Session& session, QString text, QIcon icon, QString bests_folder)
     : session_(session),
       text_(std::move(text)),
       icon_(std::move(icon)),
-      pieces_(pieces_of(text_)) {}
+      pieces_(pieces_of(text_)),
+      bests_(std::move(bests_folder)) {}
+
+void ScoreWindows::connect_piano(ui::BrowserBox* piano, PianoMarks* marks) {
+    marks_ = marks;
+    if (piano != nullptr && piano != piano_) {
+        piano->on_input([this](const ui::PlayerInput& input) {
+            if (ScoreWindow* open = current()) open->practising().heard(input);
+        });
+    }
+    piano_ = piano;
+}
 
 ScoreWindow* ScoreWindows::current() {
     return window_ && window_->window().exists() ? window_.get() : nullptr;
@@ -73,7 +99,15 @@ void ScoreWindows::open() {
     auto piano = [this](const ui::PlayerInput& input) {
         if (piano_ != nullptr) piano_->send_input(input);
     };
-    window_ = std::make_unique<ScoreWindow>(session_, text_, icon_, pieces_, piano);
+    window_ = std::make_unique<ScoreWindow>(session_, text_, icon_, pieces_, piano, &bests_);
+    window_->practising().on_cue([this](const PracticeCue& cue) {
+        if (marks_ != nullptr) marks_->show(cue);
+    });
+    window_->practising().on_click([this](bool accented) {
+        static const std::vector<std::int16_t> kClick = metronome_click(false);
+        static const std::vector<std::int16_t> kAccent = metronome_click(true);
+        if (piano_ != nullptr) piano_->play_sound(accented ? kAccent : kClick, kClickRate);
+    });
     ui::Window& window = window_->window();
     window.raise_created();
     window.raise_size_changed();

@@ -8,8 +8,11 @@
 #include <memory>
 #include <span>
 
+#include "host/best_store.h"
 #include "host/input_playback.h"
+#include "host/piano_marks.h"
 #include "host/piece_playing.h"
+#include "host/piece_practising.h"
 #include "host/score/score_reader.h"
 #include "platform/ui/browser_box.h"
 #include "platform/ui/edit_box.h"
@@ -23,22 +26,26 @@ class ScoreWindow {
     // Creates the window hidden, centred for its design size, with the edit box holding `text`.
     // Its pieces can be played into `piano` (F5, or the edit box's context menu).
     ScoreWindow(ui::Session& session, const QString& text, const QIcon& icon,
-                std::shared_ptr<const std::vector<score::Piece>> pieces, InputPlayback::Sink piano);
+                std::shared_ptr<const std::vector<score::Piece>> pieces, InputPlayback::Sink piano,
+                BestStore* bests = nullptr);
 
     ui::Window& window() { return window_; }
     ui::EditBox& edit_box() { return edit_box_; }
     PiecePlaying& playing() { return playing_; }
+    PiecePractising& practising() { return practising_; }
 
   private:
     ui::Window window_;
     ui::EditBox& edit_box_;
     PiecePlaying playing_;
+    PiecePractising practising_;
 };
 
 // Opens the score window on request, or brings the open one forward.
 class ScoreWindows {
   public:
-    ScoreWindows(ui::Session& session, QString text, QIcon icon);
+    // Personal bests are kept in `bests_folder` (empty: the user's data folder).
+    ScoreWindows(ui::Session& session, QString text, QIcon icon, QString bests_folder = {});
 
     // Restores a minimised score window, activates an open one, or else builds a fresh one and
     // shows it; there is never more than one.
@@ -46,8 +53,9 @@ class ScoreWindows {
     // The open score window, or nullptr.
     ScoreWindow* current();
 
-    // The piano whose browser box plays the pieces; nullptr when it is gone.
-    void connect_piano(ui::BrowserBox* piano) { piano_ = piano; }
+    // The piano whose browser box plays the pieces, and the marks over its keys; nullptr when
+    // they are gone. A practice hears every key that reaches the piano and shows the next key.
+    void connect_piano(ui::BrowserBox* piano, PianoMarks* marks);
 
   private:
     ui::Session& session_;
@@ -55,6 +63,8 @@ class ScoreWindows {
     QIcon icon_;
     std::shared_ptr<const std::vector<score::Piece>> pieces_;
     ui::BrowserBox* piano_ = nullptr;
+    PianoMarks* marks_ = nullptr;
+    BestStore bests_;
     std::unique_ptr<ScoreWindow> window_;
 };
 

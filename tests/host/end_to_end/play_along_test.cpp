@@ -2,6 +2,8 @@
 // piece at the caret on the piano and F5 stops it, closing the score window stops it too, and
 // the piano's context menu records what is played, plays it back and saves WAV and MIDI files.
 // Both context menus are drawn on the screen with their items, not left as empty boxes.
+// Practising: F6 marks the next key of the piece on the piano, the score window's letters move
+// the mark along or count a mistake, Esc takes the mark away, and a passage ends in a summary.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -109,6 +111,12 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
         return {before, desktop_.screen()};
     }
 
+    QString title_of(const QString& id) const {
+        return desktop_.run_tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id});
+    }
+    // Where the piano's picture differs from the idle one: a mark, or a key held down.
+    QRect marked_area() { return difference(idle_, desktop_.screen(), watched()).bounds; }
+
     VirtualDesktop desktop_;
     ProgramRunner program_{desktop_};
     std::optional<ShownWindow> main_;
@@ -135,6 +143,20 @@ void expect_a_drawn_menu(const QImage& before, const QImage& after, QPoint at, c
     EXPECT_GT(light, corner.width() * corner.height() / 2)
         << which << ": the menu has no light face";
     EXPECT_GT(dark, 20) << which << ": the menu shows no item texts";
+}
+
+// Pixels of `area` that changed from `before` to the practice mark's orange (the piano's wood has
+// orange of its own).
+int new_orange_pixels(const QImage& before, const QImage& now, const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = now.pixelColor(x, y);
+            count += now.pixel(x, y) != before.pixel(x, y) && c.red() > 200 && c.green() > 80 &&
+                     c.green() < 190 && c.blue() < 90;
+        }
+    }
+    return count;
 }
 
 }  // namespace
@@ -213,6 +235,56 @@ TEST_F(PlayAlongOnTheDesktop, ThePianosMenuRecordsPlaysBackAndSavesWavAndMidi) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.read(4), save.magic);
     }
+    EXPECT_EQ(program_.process().state(), QProcess::Running);
+}
+
+TEST_F(PlayAlongOnTheDesktop, F6MarksTheNextKeyTheLettersMoveItAndEscTakesItAway) {
+    const std::optional<ShownWindow> score = open_score_window();
+    ASSERT_TRUE(score.has_value()) << "the score window never appeared";
+    const QString title = title_of(score->id);
+    // The caret stands at the start of the first piece: O O S S T T S- ...
+    keys({"F6"});
+    ASSERT_TRUE(wait_for([&] { return !marked_area().isNull(); }, 3000)) << "no mark appeared";
+    QThread::msleep(300);
+    const QRect on_o = marked_area();
+    EXPECT_GT(new_orange_pixels(idle_, desktop_.screen(), on_o), 20) << "the mark is not orange";
+    EXPECT_LT(on_o.width(), movie_area(*main_).width() / 8) << "the mark is one key wide";
+    EXPECT_TRUE(title_of(score->id).startsWith("练习：0 / ")) << title_of(score->id).toStdString();
+
+    keys({"a"});  // wrong: the mark stays, a mistake is counted
+    QThread::msleep(700);
+    EXPECT_EQ(marked_area(), on_o);
+    EXPECT_TRUE(title_of(score->id).endsWith("错误 1")) << title_of(score->id).toStdString();
+
+    keys({"o", "o"});  // right: the mark moves on to S, to the right of O
+    QThread::msleep(700);
+    const QRect on_s = marked_area();
+    EXPECT_GT(on_s.center().x(), on_o.right()) << "the mark did not move to S";
+    EXPECT_TRUE(title_of(score->id).startsWith("练习：2 / ")) << title_of(score->id).toStdString();
+
+    keys({"Escape"});
+    EXPECT_TRUE(wait_for([&] { return piano_is_idle(); }, 2000)) << "the mark stayed after Esc";
+    EXPECT_TRUE(desktop_.window(score->id).has_value()) << "Esc stopped the practice only";
+    EXPECT_EQ(title_of(score->id), title) << "the title is as it was before";
+    EXPECT_EQ(program_.process().state(), QProcess::Running);
+}
+
+TEST_F(PlayAlongOnTheDesktop, ASelectedPassageEndsWithItsSummary) {
+    const std::optional<ShownWindow> score = open_score_window();
+    ASSERT_TRUE(score.has_value()) << "the score window never appeared";
+    // Select "OOS" at the start of the first piece's first score line.
+    keys({"ctrl+Home", "Down", "Home", "shift+Right", "shift+Right", "shift+Right", "F6"});
+    ASSERT_TRUE(wait_for([&] { return !marked_area().isNull(); }, 3000)) << "no mark appeared";
+    EXPECT_TRUE(title_of(score->id).startsWith("练习：0 / 3")) << title_of(score->id).toStdString();
+    keys({"o", "p", "o", "s"});
+    const QString summary = QString::fromUtf8("小星星（初学者推荐）：正确 3，错误 1");
+    EXPECT_TRUE(
+        wait_for([&] { return desktop_.window_titled(program_.pid(), summary).has_value(); }, 5000))
+        << "no summary titled " << summary.toStdString();
+    // The summary may lie over a part of the piano; the mark's orange is gone from all of it.
+    EXPECT_TRUE(
+        wait_for([&] { return new_orange_pixels(idle_, desktop_.screen(), watched()) == 0; }, 2000))
+        << "the mark stayed";
     EXPECT_EQ(program_.process().state(), QProcess::Running);
 }
 

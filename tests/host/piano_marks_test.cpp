@@ -1,0 +1,99 @@
+// The piano's marks as drawn over the movie: the next key's mark covers the columns of the key
+// that the movie draws pressed, at any size of the window, and the letters sit on their keys.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "host/embedded_data.h"
+#include "host/main_window.h"
+#include "host/score_window.h"
+#include "tests/host/host_fixture.h"
+#include "tests/host/support/piano_pictures.h"
+#include "tests/support/recording_shell.h"
+
+namespace {
+
+using Kind = ui::PlayerInput::Kind;
+
+struct PianoFixture {
+    QTemporaryDir directory;
+    ScopedCurrentDirectory in_directory{directory.path().toStdString()};
+    RecordingShell shell;
+    ui::Session session{shell};
+    host::ScoreWindows scores{session, QString(), QIcon()};
+    std::unique_ptr<host::MainWindow> main;
+
+    PianoFixture() {
+        main = std::make_unique<host::MainWindow>(session, scores, host::movie_bytes(), QIcon());
+        main->load();
+        main->show();
+        QTest::qWait(500);  // the movie reaches its piano
+    }
+    QImage shot() const { return main->browser().content()->grab().toImage(); }
+    // The picture with the key of `letter` held down.
+    QImage pressed(char letter) {
+        const int code = letter - 'a' + 'A';
+        main->browser().send_input({Kind::kKeyDown, code, letter});
+        const QImage picture = shot();
+        main->browser().send_input({Kind::kKeyUp, code, letter});
+        return picture;
+    }
+};
+
+TEST(PianoMarks, TheNextKeysMarkCoversThePressedKeysColumnsAtEverySize) {
+    PianoFixture fixture;
+    host::PianoMarks& marks = fixture.main->piano_marks();
+    for (QSize size : {QSize(655, 412), QSize(982, 618)}) {
+        fixture.main->window().set_width(size.width());
+        fixture.main->window().set_height(size.height());
+        QTest::qWait(200);  // the size rests and the pictures are painted for it
+        const QImage idle = fixture.shot();
+        const QRect key = piano_pictures::changed_area(idle, fixture.pressed('o'));
+        ASSERT_FALSE(key.isEmpty()) << "the movie draws o pressed";
+
+        marks.show({"o", host::PracticeCue::Flash::kNone});
+        const QImage marked = fixture.shot();
+        marks.show({});
+        const QRect mark = piano_pictures::changed_area(idle, marked);
+        ASSERT_FALSE(mark.isEmpty()) << "a mark is drawn";
+        // The mark rings the key's whole drawing; the pressed look differs from the idle one
+        // over nearly all of the key's width.
+        const int slack = size.width() / 60;
+        EXPECT_LE(mark.left(), key.left() + 1) << size.width();
+        EXPECT_GE(mark.right(), key.right() - 1) << size.width();
+        EXPECT_GE(mark.left(), key.left() - slack) << size.width();
+        EXPECT_LE(mark.right(), key.right() + slack) << size.width();
+        EXPECT_EQ(fixture.shot(), idle) << "the mark is gone with the cue";
+    }
+}
+
+TEST(PianoMarks, KeyLettersSitOnTheirKeysAndAreOffByDefault) {
+    PianoFixture fixture;
+    host::PianoMarks& marks = fixture.main->piano_marks();
+    EXPECT_FALSE(marks.key_labels());
+    const ui::MenuItem item = marks.key_labels_item();
+    EXPECT_EQ(item.text, "显示键名");
+    EXPECT_FALSE(item.checked);
+    const QImage idle = fixture.shot();
+    item.action();
+    ASSERT_TRUE(marks.key_labels());
+    EXPECT_TRUE(marks.key_labels_item().checked);
+    const QImage lettered = fixture.shot();
+    for (char letter : {'a', 'h', 'z'}) {
+        const QRect key = piano_pictures::changed_area(idle, fixture.pressed(letter));
+        // Between the key's columns, the letter changed the picture; its neighbours' letters lie
+        // beside it.
+        const QRect centre(key.center().x() - key.width() / 6, key.top(), key.width() / 3,
+                           key.height());
+        EXPECT_FALSE(
+            piano_pictures::changed_area(idle.copy(centre), lettered.copy(centre)).isEmpty())
+            << letter;
+    }
+    marks.key_labels_item().action();
+    EXPECT_EQ(fixture.shot(), idle);
+}
+
+}  // namespace
