@@ -12,8 +12,9 @@
 namespace host {
 
 namespace {
-// The next letter's mark in the text: a warm yellow that stands out on the box's olive ground.
-const QColor kNextLetter(255, 170, 60);
+// The next letter's mark in the text: white on blue, which stands out on the box's yellow.
+const QColor kNextLetterGround(30, 80, 200);
+const QColor kNextLetterText(255, 255, 255);
 // How often the clock is read while a take runs in time, in ms.
 constexpr int kTickMs = 10;
 }  // namespace
@@ -181,7 +182,7 @@ void PiecePractising::show_progress() {
     const std::optional<std::size_t> next = take_->next_step();
     if (next) {
         const score::TextSpan& span = take_->step(*next).span;
-        box_.mark(span.start, span.length, kNextLetter);
+        box_.mark(span.start, span.length, kNextLetterGround, kNextLetterText);
     }
     const practice::Summary summary = take_->summary();
     QString line = tr("练习：%1 / %2　错误 %3")

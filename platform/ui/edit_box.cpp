@@ -87,7 +87,8 @@ std::size_t EditBox::selection_length() const {
     return std::size_t(cursor.selectionEnd() - cursor.selectionStart());
 }
 
-void EditBox::mark(std::size_t start, std::size_t length, const QColor& background) {
+void EditBox::mark(std::size_t start, std::size_t length, const QColor& background,
+                   const QColor& text) {
     QPlainTextEdit* box = editor();
     if (!box) return;
     QTextEdit::ExtraSelection marked;
@@ -95,6 +96,7 @@ void EditBox::mark(std::size_t start, std::size_t length, const QColor& backgrou
     marked.cursor.setPosition(int(start));
     marked.cursor.setPosition(int(start + length), QTextCursor::KeepAnchor);
     marked.format.setBackground(background);
+    marked.format.setForeground(text);
     box->setExtraSelections({marked});
     // Scrolled line by line, since moving the caret there would lose the selection.
     QTextCursor at(box->document());

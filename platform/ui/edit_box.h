@@ -35,9 +35,9 @@ class EditBox final : public Control {
     std::size_t selection_start() const;
     // The selection's length; 0 when there is only the caret.
     std::size_t selection_length() const;
-    // Marks `length` characters from `start` with `background`, whether or not the box has the
-    // focus, and scrolls them into view; the selection stays as it is. One mark at a time.
-    void mark(std::size_t start, std::size_t length, const QColor& background);
+    // Marks `length` characters from `start` in colours of their own, whether or not the box has
+    // the focus, and scrolls them into view; the selection stays as it is. One mark at a time.
+    void mark(std::size_t start, std::size_t length, const QColor& background, const QColor& text);
     void clear_mark();
     bool tab_stop() const override { return true; }
 };

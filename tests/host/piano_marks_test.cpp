@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -32,7 +33,18 @@ struct PianoFixture {
         main->show();
         QTest::qWait(500);  // the movie reaches its piano
     }
-    QImage shot() const { return main->browser().content()->grab().toImage(); }
+    // What the window shows of the piano, as painted on the screen: only what the view asked to
+    // repaint has changed there.
+    QImage shot() const {
+        QTest::qWait(50);  // the repaints asked for are done
+        QWidget* content = main->browser().content();
+        QWidget* top = content->window();
+        const QPoint at = content->mapTo(top, QPoint(0, 0));
+        return top->screen()
+            ->grabWindow(top->winId(), at.x(), at.y(), content->width(), content->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
     // The picture with the key of `letter` held down.
     QImage pressed(char letter) {
         const int code = letter - 'a' + 'A';
@@ -68,6 +80,28 @@ TEST(PianoMarks, TheNextKeysMarkCoversThePressedKeysColumnsAtEverySize) {
         EXPECT_LE(mark.right(), key.right() + slack) << size.width();
         EXPECT_EQ(fixture.shot(), idle) << "the mark is gone with the cue";
     }
+}
+
+TEST(PianoMarks, AFlashIsPaintedAndFadesBackToTheNextKeysColours) {
+    PianoFixture fixture;
+    host::PianoMarks& marks = fixture.main->piano_marks();
+    marks.show({"s", host::PracticeCue::Flash::kNone});
+    const QImage plain = fixture.shot();
+    marks.show({"s", host::PracticeCue::Flash::kRight});
+    const QImage green = fixture.shot();
+    const QRect flashed = piano_pictures::changed_area(plain, green);
+    ASSERT_FALSE(flashed.isEmpty()) << "the flash is painted";
+    int greener = 0;
+    for (int y = flashed.top(); y <= flashed.bottom(); ++y) {
+        for (int x = flashed.left(); x <= flashed.right(); ++x) {
+            const QColor before = plain.pixelColor(x, y), after = green.pixelColor(x, y);
+            greener += after.green() - after.red() > before.green() - before.red() + 60;
+        }
+    }
+    EXPECT_GT(greener, 20);
+    QTest::qWait(600);  // the flash is over
+    EXPECT_EQ(fixture.shot(), plain) << "the painted mark went back to its own colours";
+    marks.show({});
 }
 
 TEST(PianoMarks, KeyLettersSitOnTheirKeysAndAreOffByDefault) {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QRectF>
-#include <QStaticText>
 #include <QString>
 #include <QTransform>
 #include <string>
@@ -41,9 +41,12 @@ class Overlay {
 
   private:
     std::vector<Mark> marks_;
-    // Laid-out labels, kept while the label's size stays the same.
-    mutable std::vector<QStaticText> labels_;
-    mutable std::vector<int> label_pixels_;
+    // Each mark painted once for the place its object has now, so that a frame only copies it.
+    struct Picture {
+        QImage image;
+        QRectF place;  // the object's place within the picture
+    };
+    mutable std::vector<Picture> pictures_;
 };
 
 }  // namespace player

@@ -188,7 +188,7 @@ void PlayerView::after_change() {
             -kDirtyMarginPx, -kDirtyMarginPx, kDirtyMarginPx, kDirtyMarginPx);
         update(device.intersected(rect()));
         // A marked object may have moved or changed its look.
-        if (!state_->overlay.empty()) update_marks();
+        if (!state_->overlay.empty()) update_marks(MarkChange::kPlaceOnly);
     }
     schedule_frames();
 }
@@ -202,7 +202,7 @@ QTransform PlayerView::to_widget() const {
 void PlayerView::set_marks(std::vector<Mark> marks) {
     if (marks == state_->overlay.marks()) return;
     state_->overlay.set_marks(std::move(marks));
-    update_marks();
+    update_marks(MarkChange::kLook);
 }
 
 const std::vector<Mark>& PlayerView::marks() const {
@@ -218,13 +218,13 @@ std::optional<QRectF> PlayerView::place_of(std::string_view path) const {
         QRectF(box->x_min, box->y_min, box->x_max - box->x_min, box->y_max - box->y_min));
 }
 
-void PlayerView::update_marks() {
+void PlayerView::update_marks(MarkChange change) {
     QRectF now;
     if (state_->player.status() == PlayerStatus::Playing) {
         now = state_->overlay.area(state_->player.stage(), to_widget());
     }
     const QRectF before = std::exchange(state_->marked, now);
-    if (before == now) return;
+    if (before == now && change == MarkChange::kPlaceOnly) return;
     const QRect changed = (before | now).toAlignedRect().adjusted(-1, -1, 1, 1);
     if (!changed.isEmpty()) update(changed.intersected(rect()));
 }
@@ -275,7 +275,7 @@ void PlayerView::sharpen() {
 
 void PlayerView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!state_->overlay.empty()) update_marks();
+    if (!state_->overlay.empty()) update_marks(MarkChange::kPlaceOnly);
     update();
 }
 

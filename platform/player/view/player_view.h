@@ -98,8 +98,10 @@ class PlayerView : public QWidget {
     void schedule_frames();
     // Paints the pictures the present size needs, in place of the scaled ones on show.
     void sharpen();
-    // Repaints where the marks were and where they are now.
-    void update_marks();
+    // Repaints where the marks were and where they are now: when their objects moved, or
+    // whenever their look changed too.
+    enum class MarkChange { kPlaceOnly, kLook };
+    void update_marks(MarkChange change);
     QTransform to_widget() const;
     QPointF to_stage(QPointF widget_point) const;
 
