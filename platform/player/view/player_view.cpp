@@ -39,6 +39,7 @@ struct PlayerView::State {
     // Declared before the player, which silences its output when it goes.
     std::unique_ptr<AudioEngine> own_audio;
     bool sound_chosen = false;  // set_sound_output was called: open no device of our own
+    SoundTiming sound_timing = SoundTiming::kAsAuthored;
     Player player;
     Renderer renderer;
     QBasicTimer timer;
@@ -95,11 +96,21 @@ void PlayerView::set_sound_output(SoundOutput* output) {
     state_->player.set_sound_output(output);
 }
 
+void PlayerView::set_sound_timing(SoundTiming timing) {
+    state_->sound_timing = timing;
+    if (state_->own_audio) state_->own_audio->set_sound_timing(timing);
+}
+
+SoundTiming PlayerView::sound_timing() const {
+    return state_->sound_timing;
+}
+
 void PlayerView::navigate(const QString& path) {
     address_ = path;
     state_->timer.stop();
     if (!state_->sound_chosen && !state_->own_audio) {
         state_->own_audio = AudioEngine::open_device();
+        state_->own_audio->set_sound_timing(state_->sound_timing);
         state_->player.set_sound_output(state_->own_audio.get());
     }
     state_->renderer.clear_caches();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/player/audio/sound_timing.h"
 #include "platform/player/core/input.h"
 
 namespace player {
@@ -38,6 +39,11 @@ class PlayerView : public QWidget {
     // loaded movie are handed to the new output. Unless this is called, the view opens the
     // system's audio device itself at the first navigate().
     void set_sound_output(SoundOutput* output);
+
+    // When the sounds the view plays itself are heard (see SoundTiming); as authored unless set.
+    // Applies to the starts from now on.
+    void set_sound_timing(SoundTiming timing);
+    SoundTiming sound_timing() const;
 
     // When set (the default), web addresses the movie asks for (http, https, mailto) are opened
     // with the desktop's handler as well as announced through url_requested.
