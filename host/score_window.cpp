@@ -28,10 +28,10 @@ ui::WindowSettings score_window_settings(const QIcon& icon) {
 
 ScoreWindow::ScoreWindow(ui::Session& session, const QString& text, const QIcon& icon,
                          std::shared_ptr<const std::vector<score::Piece>> pieces,
-                         InputPlayback::Sink piano)
+                         InputPlayback::Sink piano, settings::Store& store)
     : window_(session, score_window_settings(icon)),
       edit_box_(window_.add_control<ui::EditBox>(kEditBox, kEditBoxDesignRect, text)),
-      playing_(edit_box_, std::move(pieces), std::move(piano)) {
+      playing_(edit_box_, std::move(pieces), std::move(piano), store) {
     edit_box_.set_menu_additions([this] { return playing_.menu_items(); });
     window_.add_shortcut(QKeySequence(Qt::Key_F5), [this] { playing_.toggle(); });
     // Closing the window stops the piece; the keys it held go up.
@@ -54,11 +54,12 @@ std::shared_ptr<const std::vector<score::Piece>> pieces_of(const QString& text) 
 }
 }  // namespace
 
-ScoreWindows::ScoreWindows(ui::Session& session, QString text, QIcon icon)
+ScoreWindows::ScoreWindows(ui::Session& session, QString text, QIcon icon, settings::Store& store)
     : session_(session),
       text_(std::move(text)),
       icon_(std::move(icon)),
-      pieces_(pieces_of(text_)) {}
+      pieces_(pieces_of(text_)),
+      store_(store) {}
 
 ScoreWindow* ScoreWindows::current() {
     return window_ && window_->window().exists() ? window_.get() : nullptr;
@@ -73,7 +74,7 @@ void ScoreWindows::open() {
     auto piano = [this](const ui::PlayerInput& input) {
         if (piano_ != nullptr) piano_->send_input(input);
     };
-    window_ = std::make_unique<ScoreWindow>(session_, text_, icon_, pieces_, piano);
+    window_ = std::make_unique<ScoreWindow>(session_, text_, icon_, pieces_, piano, store_);
     ui::Window& window = window_->window();
     window.raise_created();
     window.raise_size_changed();

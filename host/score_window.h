@@ -11,6 +11,7 @@
 #include "host/input_playback.h"
 #include "host/piece_playing.h"
 #include "host/score/score_reader.h"
+#include "host/settings/settings_store.h"
 #include "platform/ui/browser_box.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/session.h"
@@ -23,7 +24,8 @@ class ScoreWindow {
     // Creates the window hidden, centred for its design size, with the edit box holding `text`.
     // Its pieces can be played into `piano` (F5, or the edit box's context menu).
     ScoreWindow(ui::Session& session, const QString& text, const QIcon& icon,
-                std::shared_ptr<const std::vector<score::Piece>> pieces, InputPlayback::Sink piano);
+                std::shared_ptr<const std::vector<score::Piece>> pieces, InputPlayback::Sink piano,
+                settings::Store& store);
 
     ui::Window& window() { return window_; }
     ui::EditBox& edit_box() { return edit_box_; }
@@ -38,7 +40,8 @@ class ScoreWindow {
 // Opens the score window on request, or brings the open one forward.
 class ScoreWindows {
   public:
-    ScoreWindows(ui::Session& session, QString text, QIcon icon);
+    // The pieces are played with the choices remembered in `store`.
+    ScoreWindows(ui::Session& session, QString text, QIcon icon, settings::Store& store);
 
     // Restores a minimised score window, activates an open one, or else builds a fresh one and
     // shows it; there is never more than one.
@@ -54,6 +57,7 @@ class ScoreWindows {
     QString text_;
     QIcon icon_;
     std::shared_ptr<const std::vector<score::Piece>> pieces_;
+    settings::Store& store_;
     ui::BrowserBox* piano_ = nullptr;
     std::unique_ptr<ScoreWindow> window_;
 };

@@ -13,6 +13,7 @@
 #include "host/program_icon.h"
 #include "host/program_identity.h"
 #include "host/score_window.h"
+#include "host/settings/settings_store.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/session.h"
 #include "platform/ui/shell.h"
@@ -48,12 +49,14 @@ int main(int argc, char** argv) {
         [&session](int signal_number) { session.end(kSignalExitBase + signal_number); });
     const QIcon icon = host::program_icon();
     QApplication::setWindowIcon(icon);
-    host::ScoreWindows scores(session, host::score_text_from_bytes(host::score_text_bytes()), icon);
+    settings::Store store(settings::user_settings_path());
+    host::ScoreWindows scores(session, host::score_text_from_bytes(host::score_text_bytes()), icon,
+                              store);
 
     std::unique_ptr<host::MainWindow> main_window;
     try {
         main_window =
-            std::make_unique<host::MainWindow>(session, scores, host::movie_bytes(), icon);
+            std::make_unique<host::MainWindow>(session, scores, host::movie_bytes(), icon, store);
     } catch (const std::exception&) {
         ui::show_error(QString::fromUtf8(host::layout::kLoadFailedCaption),
                        QString::fromUtf8(host::layout::kLoadFailedText));
