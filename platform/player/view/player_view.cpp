@@ -188,6 +188,7 @@ void PlayerView::paintEvent(QPaintEvent* event) {
     state_->renderer.render(painter, QRectF(rect()), player.scene(), player.dictionary(),
                             event->rect());
     if (state_->renderer.showed_stand_ins()) state_->sharpen.start(kSharpenAfterRestMs, this);
+    emit painted(player.stage().root().current_frame);
     if (state_->ahead_pending) {
         state_->ahead_pending = false;
         QMetaObject::invokeMethod(

@@ -69,6 +69,9 @@ class PlayerView : public QWidget {
     // The movie asked to open a web address (http, https or mailto); `target` is the window name
     // it gave ("_blank", ...).
     void url_requested(const QString& url, const QString& target);
+    // A frame of the movie was painted; `root_frame` is the frame its main timeline is on
+    // (1-based). For measuring when pictures reach the screen.
+    void painted(int root_frame);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
