@@ -1,6 +1,7 @@
 // The main window's controls and handlers.
 #include "host/main_window.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <stdexcept>
@@ -13,6 +14,8 @@
 namespace host {
 
 namespace {
+
+constexpr const char* kPromptNotesText = QT_TRANSLATE_NOOP("host", "即时发声");
 
 ui::WindowSettings main_window_settings(const QIcon& icon) {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -31,9 +34,11 @@ ui::WindowSettings main_window_settings(const QIcon& icon) {
 }  // namespace
 
 MainWindow::MainWindow(ui::Session& session, ScoreWindows& scores,
-                       std::span<const std::uint8_t> movie, const QIcon& icon)
+                       std::span<const std::uint8_t> movie, const QIcon& icon,
+                       settings::Store& store)
     : session_(session),
       scores_(scores),
+      store_(store),
       movie_(movie),
       window_(session, main_window_settings(icon)),
       score_button_(
@@ -46,17 +51,14 @@ MainWindow::MainWindow(ui::Session& session, ScoreWindows& scores,
       status_bar_(window_.add_control<ui::StatusBar>(layout::kStatusBar)),
       browser_(window_.add_control<ui::BrowserBox>(layout::kBrowser, layout::kBrowserDesignRect)),
       recorder_(browser_, movie, note_table_bytes()),
-      marks_(browser_) {
+      marks_(browser_, store_) {
     browser_.set_zoom(layout::kBrowserZoomStep);
     browser_.set_offline(false);
     browser_.set_silent(true);
     score_button_.on_clicked([&scores] { scores.open(); });
-    browser_.set_context_menu([this] {
-        std::vector<ui::MenuItem> items = recorder_.menu_items();
-        items.push_back({});
-        items.push_back(marks_.key_labels_item());
-        return items;
-    });
+    browser_.set_sound_timing(store_.prompt_notes() ? player::SoundTiming::kPrompt
+                                                    : player::SoundTiming::kAsAuthored);
+    browser_.set_context_menu([this] { return piano_menu_items(); });
     scores.connect_piano(&browser_, &marks_);
     window_.on_created([this] { created(); });
     window_.on_size_changed([this] { apply_minimum_size(window_, browser_); });
@@ -83,6 +85,24 @@ void MainWindow::created() {
                                         .icon = -1,
                                         .border = ui::PaneBorder::kSunken});
     deploy_movie(movie_, browser_);
+}
+
+std::vector<ui::MenuItem> MainWindow::piano_menu_items() {
+    std::vector<ui::MenuItem> items = recorder_.menu_items();
+    items.push_back({});
+    items.push_back(marks_.key_labels_item());
+    items.push_back({.text = QCoreApplication::translate("host", kPromptNotesText),
+                     .action = [this] { set_prompt_notes(!store_.prompt_notes()); },
+                     .checkable = true,
+                     .checked = store_.prompt_notes()});
+    return items;
+}
+
+// A general choice of the player's: every note is heard from its attack, without the quarter
+// second of silence each note sound begins with.
+void MainWindow::set_prompt_notes(bool on) {
+    store_.set_prompt_notes(on);
+    browser_.set_sound_timing(on ? player::SoundTiming::kPrompt : player::SoundTiming::kAsAuthored);
 }
 
 ui::CloseDecision MainWindow::close_requested() {

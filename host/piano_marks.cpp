@@ -31,13 +31,15 @@ std::string key_clip_path(char letter) {
     return std::string(kKeyboardClip) + "." + letter;
 }
 
-PianoMarks::PianoMarks(ui::BrowserBox& piano) : piano_(piano) {
+PianoMarks::PianoMarks(ui::BrowserBox& piano, settings::Store& store)
+    : piano_(piano), store_(store) {
     flash_end_.setSingleShot(true);
     flash_end_.setInterval(kFlashMs);
     QObject::connect(&flash_end_, &QTimer::timeout, [this] {
         flash_ = PracticeCue::Flash::kNone;
         apply();
     });
+    if (store_.key_labels()) apply();
 }
 
 void PianoMarks::show(const PracticeCue& cue) {
@@ -52,20 +54,20 @@ void PianoMarks::show(const PracticeCue& cue) {
 }
 
 void PianoMarks::set_key_labels(bool on) {
-    key_labels_ = on;
+    store_.set_key_labels(on);
     apply();
 }
 
 ui::MenuItem PianoMarks::key_labels_item() {
     return {.text = tr("显示键名"),
-            .action = [this] { set_key_labels(!key_labels_); },
+            .action = [this] { set_key_labels(!key_labels()); },
             .checkable = true,
-            .checked = key_labels_};
+            .checked = key_labels()};
 }
 
 std::vector<ui::Mark> PianoMarks::marks() const {
     std::vector<ui::Mark> marks;
-    if (key_labels_) {
+    if (key_labels()) {
         for (char letter = 'a'; letter <= 'z'; ++letter) {
             if (next_keys_.find(letter) != std::string::npos) continue;  // the next key says it
             marks.push_back({.path = key_clip_path(letter),

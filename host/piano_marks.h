@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/piece_practising.h"
+#include "host/settings/settings_store.h"
 #include "platform/ui/browser_box.h"
 
 namespace host {
@@ -17,13 +18,14 @@ class PianoMarks {
     Q_DECLARE_TR_FUNCTIONS(PianoMarks)
 
   public:
-    explicit PianoMarks(ui::BrowserBox& piano);
+    // Shows the key letters as `store` remembers them, and remembers each change.
+    PianoMarks(ui::BrowserBox& piano, settings::Store& store);
 
     // A practice's cue: the keys to mark, and a flash of colour for the last press.
     void show(const PracticeCue& cue);
     // 显示键名: every key's letter on the key.
     void set_key_labels(bool on);
-    bool key_labels() const { return key_labels_; }
+    bool key_labels() const { return store_.key_labels(); }
     // "显示键名", checked while the letters show, for the piano's context menu.
     ui::MenuItem key_labels_item();
 
@@ -36,7 +38,7 @@ class PianoMarks {
     ui::BrowserBox& piano_;
     std::string next_keys_;
     PracticeCue::Flash flash_ = PracticeCue::Flash::kNone;
-    bool key_labels_ = false;
+    settings::Store& store_;
     QTimer flash_end_;
 };
 

@@ -14,8 +14,8 @@ constexpr const char* kCannotPlayText = "这首曲子无法演奏：";
 
 PiecePlaying::PiecePlaying(ui::EditBox& box,
                            std::shared_ptr<const std::vector<score::Piece>> pieces,
-                           InputPlayback::Sink piano)
-    : box_(box), pieces_(std::move(pieces)), piano_(std::move(piano)) {}
+                           InputPlayback::Sink piano, settings::Store& store)
+    : box_(box), pieces_(std::move(pieces)), piano_(std::move(piano)), store_(store) {}
 
 PiecePlaying::~PiecePlaying() {
     stop();
@@ -31,7 +31,7 @@ void PiecePlaying::play_at_caret() {
         return;
     }
     if (before_start_) before_start_();
-    std::vector<score::Cue> cues = score::cues_of(*piece, score::kTempos[tempo_].beat_seconds);
+    std::vector<score::Cue> cues = score::cues_of(*piece, score::kTempos[tempo()].beat_seconds);
     std::vector<ui::TimedInput> events;
     events.reserve(cues.size());
     for (const score::Cue& cue : cues) events.push_back({cue.time, cue.input});
@@ -57,10 +57,6 @@ void PiecePlaying::toggle() {
     }
 }
 
-void PiecePlaying::set_tempo(std::size_t index) {
-    if (index < score::kTempos.size()) tempo_ = index;
-}
-
 std::vector<ui::MenuItem> PiecePlaying::menu_items() {
     std::vector<ui::MenuItem> tempos;
     for (std::size_t i = 0; i < score::kTempos.size(); ++i) {
@@ -68,7 +64,7 @@ std::vector<ui::MenuItem> PiecePlaying::menu_items() {
         tempos.push_back({.text = QString::fromUtf8(name.data(), qsizetype(name.size())),
                           .action = [this, i] { set_tempo(i); },
                           .checkable = true,
-                          .checked = i == tempo_});
+                          .checked = i == tempo()});
     }
     std::vector<ui::MenuItem> items;
     items.push_back({.text = QString::fromUtf8(kPlayText), .action = [this] { play_at_caret(); }});

@@ -10,6 +10,7 @@
 #include "host/input_playback.h"
 #include "host/score/score_cues.h"
 #include "host/score/score_reader.h"
+#include "host/settings/settings_store.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/menu.h"
 
@@ -17,9 +18,10 @@ namespace host {
 
 class PiecePlaying {
   public:
-    // `piano` sends input into the movie; it may be empty (no piano to play on).
+    // `piano` sends input into the movie; it may be empty (no piano to play on). The tempo is
+    // the one remembered in `store`.
     PiecePlaying(ui::EditBox& box, std::shared_ptr<const std::vector<score::Piece>> pieces,
-                 InputPlayback::Sink piano);
+                 InputPlayback::Sink piano, settings::Store& store);
     ~PiecePlaying();
 
     // Plays the piece that holds the caret or the start of the selection, from its first note.
@@ -33,8 +35,8 @@ class PiecePlaying {
     // Runs before a piece starts playing (to stop a practice).
     void before_start(std::function<void()> handler) { before_start_ = std::move(handler); }
 
-    std::size_t tempo() const { return tempo_; }
-    void set_tempo(std::size_t index);
+    std::size_t tempo() const { return store_.play_tempo(); }
+    void set_tempo(std::size_t index) { store_.set_play_tempo(index); }
 
     // "演奏这首曲子", "停止演奏" and the tempo choice, for the edit box's context menu.
     std::vector<ui::MenuItem> menu_items();
@@ -44,7 +46,7 @@ class PiecePlaying {
     std::shared_ptr<const std::vector<score::Piece>> pieces_;
     InputPlayback::Sink piano_;
     InputPlayback playback_;
-    std::size_t tempo_ = score::kDefaultTempo;
+    settings::Store& store_;
     std::function<void()> before_start_;
 };
 

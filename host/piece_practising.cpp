@@ -58,13 +58,13 @@ class PiecePractising::KeyFilter : public QObject {
 
 PiecePractising::PiecePractising(ui::Window& window, ui::EditBox& box,
                                  std::shared_ptr<const std::vector<score::Piece>> pieces,
-                                 InputPlayback::Sink piano, std::function<double()> beat_seconds,
+                                 InputPlayback::Sink piano, settings::Store& store,
                                  BestStore* bests)
     : window_(window),
       box_(box),
       pieces_(std::move(pieces)),
       piano_(std::move(piano)),
-      beat_seconds_(std::move(beat_seconds)),
+      store_(store),
       bests_(bests) {
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(kTickMs);
@@ -95,9 +95,13 @@ void PiecePractising::begin(const score::Piece& piece, std::span<const score::St
     if (summary_) summary_->close();
     piece_ = &piece;
     passage_first_ = std::size_t(passage.data() - piece.steps.data());
-    practice::Options options = options_;
-    options.loop = repeat_ == Repeat::kLoop;
-    options.beat_seconds = beat_seconds_ ? beat_seconds_() : options.beat_seconds;
+    const practice::Options options{
+        .mode = mode(),
+        .continue_past_mistakes = store_.continue_past_mistakes(),
+        .beat_seconds = score::kTempos[store_.practice_tempo()].beat_seconds,
+        .loop = repeat_ == Repeat::kLoop,
+        .speed_up = store_.speed_up(),
+    };
     take_ = std::make_unique<practice::Practice>(passage, options);
     held_.clear();
     key_filter_ = std::make_unique<KeyFilter>(*this);
@@ -151,7 +155,7 @@ void PiecePractising::heard(const ui::PlayerInput& input) {
 void PiecePractising::tick() {
     if (!take_) return;
     const double time = now();
-    if (metronome_ && click_) {
+    if (store_.metronome() && click_) {
         const std::vector<double> beats = take_->clicks_between(last_tick_, time);
         if (!beats.empty()) {
             // Beats counted from the first step's, four to a bar like the count-in.
@@ -218,31 +222,50 @@ void PiecePractising::send_cue(PracticeCue::Flash flash) {
     if (cue_ && take_) cue_({take_->next_keys(), flash});
 }
 
+practice::Mode PiecePractising::mode() const {
+    return store_.practice_mode() == settings::PracticeMode::kInTime ? practice::Mode::kInTime
+                                                                     : practice::Mode::kWaitForMe;
+}
+
+void PiecePractising::set_mode(practice::Mode mode) {
+    store_.set_practice_mode(mode == practice::Mode::kInTime ? settings::PracticeMode::kInTime
+                                                             : settings::PracticeMode::kWaitForMe);
+}
+
 std::vector<ui::MenuItem> PiecePractising::menu_items() {
     using practice::Mode;
-    std::vector<ui::MenuItem> modes{
+    std::vector<ui::MenuItem> choices{
         {.text = tr("等我弹"),
          .action = [this] { set_mode(Mode::kWaitForMe); },
          .checkable = true,
-         .checked = options_.mode == Mode::kWaitForMe},
+         .checked = mode() == Mode::kWaitForMe},
         {.text = tr("按节拍"),
          .action = [this] { set_mode(Mode::kInTime); },
          .checkable = true,
-         .checked = options_.mode == Mode::kInTime},
+         .checked = mode() == Mode::kInTime},
         {},
         {.text = tr("错了也继续"),
-         .action = [this] { set_continue_past_mistakes(!options_.continue_past_mistakes); },
+         .action = [this] { store_.set_continue_past_mistakes(!store_.continue_past_mistakes()); },
          .checkable = true,
-         .checked = options_.continue_past_mistakes},
+         .checked = store_.continue_past_mistakes()},
         {.text = tr("节拍器"),
-         .action = [this] { set_metronome(!metronome_); },
+         .action = [this] { store_.set_metronome(!store_.metronome()); },
          .checkable = true,
-         .checked = metronome_},
+         .checked = store_.metronome()},
         {.text = tr("每遍无误后加快"),
-         .action = [this] { set_speed_up(!options_.speed_up); },
+         .action = [this] { store_.set_speed_up(!store_.speed_up()); },
          .checkable = true,
-         .checked = options_.speed_up},
+         .checked = store_.speed_up()},
+        {},
     };
+    // The tempos of playing in time, as for playing a piece.
+    for (std::size_t i = 0; i < score::kTempos.size(); ++i) {
+        const std::string_view name = score::kTempos[i].name;
+        choices.push_back({.text = QString::fromUtf8(name.data(), qsizetype(name.size())),
+                           .action = [this, i] { store_.set_practice_tempo(i); },
+                           .checkable = true,
+                           .checked = i == store_.practice_tempo()});
+    }
     std::vector<ui::MenuItem> items;
     items.push_back({.text = tr("练习这首曲子"), .action = [this] { start(); }});
     items.push_back({.text = tr("循环练习"),
@@ -251,7 +274,7 @@ std::vector<ui::MenuItem> PiecePractising::menu_items() {
     items.push_back({.text = tr("停止练习"),
                      .action = [this] { stop_and_sum_up(); },
                      .enabled = is_practising()});
-    items.push_back({.text = tr("练习方式"), .submenu = std::move(modes)});
+    items.push_back({.text = tr("练习方式"), .submenu = std::move(choices)});
     return items;
 }
 

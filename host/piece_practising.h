@@ -23,6 +23,7 @@
 #include "host/input_playback.h"
 #include "host/practice/practice.h"
 #include "host/score/score_reader.h"
+#include "host/settings/settings_store.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/player_input.h"
@@ -41,12 +42,11 @@ class PiecePractising {
     Q_DECLARE_TR_FUNCTIONS(PiecePractising)
 
   public:
-    // `piano` sends input into the movie; `beat_seconds` gives the tempo chosen for playing;
-    // `bests` keeps the personal bests (nullptr: none are kept).
+    // `piano` sends input into the movie; `store` holds the practice's choices (mode, tempo,
+    // metronome...); `bests` keeps the personal bests (nullptr: none are kept).
     PiecePractising(ui::Window& window, ui::EditBox& box,
                     std::shared_ptr<const std::vector<score::Piece>> pieces,
-                    InputPlayback::Sink piano, std::function<double()> beat_seconds,
-                    BestStore* bests);
+                    InputPlayback::Sink piano, settings::Store& store, BestStore* bests);
     ~PiecePractising();
     PiecePractising(const PiecePractising&) = delete;
     PiecePractising& operator=(const PiecePractising&) = delete;
@@ -72,11 +72,9 @@ class PiecePractising {
     // A key or mouse event reached the piano, from whatever window.
     void heard(const ui::PlayerInput& input);
 
-    practice::Mode mode() const { return options_.mode; }
-    void set_mode(practice::Mode mode) { options_.mode = mode; }
-    void set_continue_past_mistakes(bool on) { options_.continue_past_mistakes = on; }
-    void set_speed_up(bool on) { options_.speed_up = on; }
-    void set_metronome(bool on) { metronome_ = on; }
+    // The choices, as the store remembers them; a change applies to the next take.
+    practice::Mode mode() const;
+    void set_mode(practice::Mode mode);
     const practice::Practice* take() const { return take_.get(); }
     // The summary shown at the end of the last take, while it is open.
     QDialog* summary_dialog() const { return summary_; }
@@ -98,15 +96,13 @@ class PiecePractising {
     ui::EditBox& box_;
     std::shared_ptr<const std::vector<score::Piece>> pieces_;
     InputPlayback::Sink piano_;
-    std::function<double()> beat_seconds_;
+    settings::Store& store_;
     BestStore* bests_;
     std::function<void()> before_start_;
     std::function<void(const PracticeCue&)> cue_;
     std::function<void(bool)> click_;
-    bool metronome_ = false;
     double last_tick_ = 0;
 
-    practice::Options options_;
     std::unique_ptr<practice::Practice> take_;
     const score::Piece* piece_ = nullptr;
     std::size_t passage_first_ = 0;  // the passage's first step within the piece

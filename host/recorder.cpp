@@ -38,6 +38,7 @@ void Recorder::toggle_recording() {
     } else {
         playback_.stop();
         take_.start();
+        take_timing_ = piano_.sound_timing();
     }
 }
 
@@ -49,7 +50,8 @@ void Recorder::play_back() {
 }
 
 QString Recorder::save_wav(const QString& path) const {
-    const ui::OfflineSound sound = recording::perform(movie_, take_.events(), take_.length());
+    const ui::OfflineSound sound =
+        recording::perform(movie_, take_.events(), take_.length(), {.sound = take_timing_});
     if (!sound.ok()) return QString::fromStdString(sound.error);
     const std::vector<std::uint8_t> bytes = ui::wav_bytes(sound.samples, 2, sound.rate);
     return ui::save_file(path, bytes);

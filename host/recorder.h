@@ -47,6 +47,8 @@ class Recorder {
     std::span<const std::uint8_t> movie_;
     recording::NoteTable notes_;
     recording::Recording take_;
+    // How the notes were heard while the take was recorded; its WAV file sounds the same.
+    player::SoundTiming take_timing_ = player::SoundTiming::kAsAuthored;
     InputPlayback playback_;
     QElapsedTimer clock_;
 };

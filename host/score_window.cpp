@@ -30,13 +30,11 @@ ui::WindowSettings score_window_settings(const QIcon& icon) {
 
 ScoreWindow::ScoreWindow(ui::Session& session, const QString& text, const QIcon& icon,
                          std::shared_ptr<const std::vector<score::Piece>> pieces,
-                         InputPlayback::Sink piano, BestStore* bests)
+                         InputPlayback::Sink piano, settings::Store& store, BestStore* bests)
     : window_(session, score_window_settings(icon)),
       edit_box_(window_.add_control<ui::EditBox>(kEditBox, kEditBoxDesignRect, text)),
-      playing_(edit_box_, pieces, piano),
-      practising_(
-          window_, edit_box_, pieces, piano,
-          [this] { return score::kTempos[playing_.tempo()].beat_seconds; }, bests) {
+      playing_(edit_box_, pieces, piano, store),
+      practising_(window_, edit_box_, pieces, piano, store, bests) {
     edit_box_.set_menu_additions([this] {
         std::vector<ui::MenuItem> items = playing_.menu_items();
         items.push_back({});
@@ -69,11 +67,13 @@ std::shared_ptr<const std::vector<score::Piece>> pieces_of(const QString& text) 
 }
 }  // namespace
 
-ScoreWindows::ScoreWindows(ui::Session& session, QString text, QIcon icon, QString bests_folder)
+ScoreWindows::ScoreWindows(ui::Session& session, QString text, QIcon icon, settings::Store& store,
+                           QString bests_folder)
     : session_(session),
       text_(std::move(text)),
       icon_(std::move(icon)),
       pieces_(pieces_of(text_)),
+      store_(store),
       bests_(std::move(bests_folder)) {}
 
 void ScoreWindows::connect_piano(ui::BrowserBox* piano, PianoMarks* marks) {
@@ -99,7 +99,8 @@ void ScoreWindows::open() {
     auto piano = [this](const ui::PlayerInput& input) {
         if (piano_ != nullptr) piano_->send_input(input);
     };
-    window_ = std::make_unique<ScoreWindow>(session_, text_, icon_, pieces_, piano, &bests_);
+    window_ =
+        std::make_unique<ScoreWindow>(session_, text_, icon_, pieces_, piano, store_, &bests_);
     window_->practising().on_cue([this](const PracticeCue& cue) {
         if (marks_ != nullptr) marks_->show(cue);
     });

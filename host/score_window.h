@@ -14,6 +14,7 @@
 #include "host/piece_playing.h"
 #include "host/piece_practising.h"
 #include "host/score/score_reader.h"
+#include "host/settings/settings_store.h"
 #include "platform/ui/browser_box.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/session.h"
@@ -27,7 +28,7 @@ class ScoreWindow {
     // Its pieces can be played into `piano` (F5, or the edit box's context menu).
     ScoreWindow(ui::Session& session, const QString& text, const QIcon& icon,
                 std::shared_ptr<const std::vector<score::Piece>> pieces, InputPlayback::Sink piano,
-                BestStore* bests = nullptr);
+                settings::Store& store, BestStore* bests = nullptr);
 
     ui::Window& window() { return window_; }
     ui::EditBox& edit_box() { return edit_box_; }
@@ -44,8 +45,10 @@ class ScoreWindow {
 // Opens the score window on request, or brings the open one forward.
 class ScoreWindows {
   public:
-    // Personal bests are kept in `bests_folder` (empty: the user's data folder).
-    ScoreWindows(ui::Session& session, QString text, QIcon icon, QString bests_folder = {});
+    // The pieces are played and practised with the choices remembered in `store`; personal bests
+    // are kept in `bests_folder` (empty: the user's data folder).
+    ScoreWindows(ui::Session& session, QString text, QIcon icon, settings::Store& store,
+                 QString bests_folder = {});
 
     // Restores a minimised score window, activates an open one, or else builds a fresh one and
     // shows it; there is never more than one.
@@ -62,6 +65,7 @@ class ScoreWindows {
     QString text_;
     QIcon icon_;
     std::shared_ptr<const std::vector<score::Piece>> pieces_;
+    settings::Store& store_;
     ui::BrowserBox* piano_ = nullptr;
     PianoMarks* marks_ = nullptr;
     BestStore bests_;

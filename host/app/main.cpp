@@ -13,6 +13,8 @@
 #include "host/program_icon.h"
 #include "host/program_identity.h"
 #include "host/score_window.h"
+#include "host/settings/settings_store.h"
+#include "host/startup_trace.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/session.h"
 #include "platform/ui/shell.h"
@@ -26,6 +28,7 @@ constexpr int kSignalExitBase = 128;
 }  // namespace
 
 int main(int argc, char** argv) {
+    host::mark_startup("main");
     // Answered before Qt starts, so they work without a display.
     const host::CommandLineRequest request =
         host::read_command_line({const_cast<const char* const*>(argv) + 1, std::size_t(argc - 1)});
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication application(argc, argv);
+    host::mark_startup("application");
     ui::set_application_identity(host::program_identity());
     // The movie file is written beside the program, wherever the program was started from.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
@@ -48,12 +52,14 @@ int main(int argc, char** argv) {
         [&session](int signal_number) { session.end(kSignalExitBase + signal_number); });
     const QIcon icon = host::program_icon();
     QApplication::setWindowIcon(icon);
-    host::ScoreWindows scores(session, host::score_text_from_bytes(host::score_text_bytes()), icon);
+    settings::Store store(settings::user_settings_path());
+    host::ScoreWindows scores(session, host::score_text_from_bytes(host::score_text_bytes()), icon,
+                              store);
 
     std::unique_ptr<host::MainWindow> main_window;
     try {
         main_window =
-            std::make_unique<host::MainWindow>(session, scores, host::movie_bytes(), icon);
+            std::make_unique<host::MainWindow>(session, scores, host::movie_bytes(), icon, store);
     } catch (const std::exception&) {
         ui::show_error(QString::fromUtf8(host::layout::kLoadFailedCaption),
                        QString::fromUtf8(host::layout::kLoadFailedText));
@@ -63,7 +69,11 @@ int main(int argc, char** argv) {
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
                      [&main_window](QSessionManager&) { main_window->window().request_close(); });
 
+    host::mark_startup("window-created");
     main_window->load();
+    host::mark_startup("movie-deployed");
+    host::trace_startup(main_window->window(), main_window->browser());
     if (!session.quit_requested()) main_window->show();
+    host::mark_startup("shown");
     return session.run();
 }

@@ -5,10 +5,14 @@
 
 namespace recording {
 
+namespace {
+constexpr int kRate = 44100;  // the rate of a saved WAV file
+}  // namespace
+
 ui::OfflineSound perform(std::span<const std::uint8_t> movie,
                          std::span<const ui::TimedInput> events, double length,
                          const OfflineTiming& timing) {
-    return ui::play_offline(movie, events, length, timing.settle, timing.ring);
+    return ui::play_offline(movie, events, length, timing.settle, timing.ring, kRate, timing.sound);
 }
 
 std::vector<MidiNote> notes_of(const ui::OfflineSound& sound,

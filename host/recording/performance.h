@@ -16,6 +16,9 @@ namespace recording {
 struct OfflineTiming {
     double settle = 1.0;  // seconds the movie plays before the first event
     double ring = 3.0;    // seconds mixed after the last event: a note lasts 2.769 s
+    // As the notes were heard while recording: a note's time in the sound follows it; the
+    // events' times, and so the MIDI notes, do not.
+    player::SoundTiming sound = player::SoundTiming::kAsAuthored;
 };
 
 // Plays the recorded events into `movie` offline and returns its sound (44.1 kHz stereo) and the

@@ -51,6 +51,15 @@ void BrowserBox::set_address(const std::string& address) {
     if (navigated_) navigated_(address_);
 }
 
+void BrowserBox::set_sound_timing(player::SoundTiming timing) {
+    if (QWidget* view = content()) view_of(view)->set_sound_timing(timing);
+}
+
+player::SoundTiming BrowserBox::sound_timing() const {
+    QWidget* view = content();
+    return view ? view_of(view)->sound_timing() : player::SoundTiming::kAsAuthored;
+}
+
 void BrowserBox::on_input(std::function<void(const PlayerInput&)> handler) {
     QWidget* view = content();
     if (!view) return;

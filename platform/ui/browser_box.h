@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/player/audio/sound_timing.h"
 #include "platform/player/view/overlay.h"
 #include "platform/ui/control.h"
 #include "platform/ui/menu.h"
@@ -41,6 +42,11 @@ class BrowserBox final : public Control {
     bool offline() const { return offline_; }
     void set_silent(bool silent) { silent_ = silent; }
     bool silent() const { return silent_; }
+
+    // When the content's sounds are heard: as authored (the default) or at once, at their
+    // attack. Applies to the sounds started from now on.
+    void set_sound_timing(player::SoundTiming timing);
+    player::SoundTiming sound_timing() const;
 
     // The widget that shows the content and takes the keyboard focus.
     QWidget* content() const;

@@ -12,7 +12,8 @@
 namespace ui {
 
 OfflineSound play_offline(std::span<const std::uint8_t> movie, std::span<const TimedInput> events,
-                          double length, double settle, double tail, int rate) {
+                          double length, double settle, double tail, int rate,
+                          player::SoundTiming timing) {
     std::vector<player::InputStep> steps;
     steps.reserve(events.size());
     double last = length;
@@ -20,7 +21,7 @@ OfflineSound play_offline(std::span<const std::uint8_t> movie, std::span<const T
         steps.push_back({to_player(timed.input), settle + timed.time});
         last = std::max(last, timed.time);
     }
-    auto run = player::render_offline(movie, steps, settle + last + tail, rate);
+    auto run = player::render_offline(movie, steps, settle + last + tail, rate, timing);
     OfflineSound sound;
     if (!run.ok()) {
         sound.error = run.error().message;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/player/audio/sound_timing.h"
 #include "platform/ui/player_input.h"
 
 namespace ui {
@@ -29,9 +30,11 @@ struct OfflineSound {
 
 // Loads `movie`, lets it play for `settle` seconds (its loading screen and first frames), then
 // feeds it `events` at their times, and mixes until `tail` seconds after the last of them (or
-// after `length`, when that is later). The sound returned starts at the events' time 0.
+// after `length`, when that is later). The sound returned starts at the events' time 0. Its
+// sounds are heard with `timing`, as they were with the same choice in the window.
 OfflineSound play_offline(std::span<const std::uint8_t> movie, std::span<const TimedInput> events,
-                          double length, double settle, double tail, int rate = 44100);
+                          double length, double settle, double tail, int rate = 44100,
+                          player::SoundTiming timing = player::SoundTiming::kAsAuthored);
 
 // A WAV file's bytes: 16-bit PCM, `channels` interleaved, clipped at full scale 1.
 std::vector<std::uint8_t> wav_bytes(std::span<const float> interleaved, int channels, int rate);

@@ -76,6 +76,7 @@ bool is_empty_folder(const std::filesystem::path& folder) {
 TEST(Deployment, AnUnwritableProgramFolderDeploysIntoAPrivateFolderOfTheUsers) {
     // The program's folder is /proc, which takes no new files, even from root.
     QTemporaryDir runtime, temp;
+    ScratchSettings choices;
     const std::string runtime_dir = runtime.path().toStdString();
     const std::string temp_dir = temp.path().toStdString();
     const struct {
@@ -95,9 +96,9 @@ TEST(Deployment, AnUnwritableProgramFolderDeploysIntoAPrivateFolderOfTheUsers) {
         ScopedVariable temp_variable("TMPDIR", c.tmpdir);
         RecordingShell shell;
         ui::Session session(shell);
-        host::ScoreWindows scores(session, QString(), QIcon());
+        host::ScoreWindows scores(session, QString(), QIcon(), choices.store);
         const auto movie = sample_movie();
-        host::MainWindow main(session, scores, movie, QIcon());
+        host::MainWindow main(session, scores, movie, QIcon(), choices.store);
         std::vector<std::string> addresses;
         std::vector<std::uint8_t> at_navigation;
         main.browser().on_navigated([&](const std::string& address) {

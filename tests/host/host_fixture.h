@@ -10,7 +10,14 @@
 
 #include "host/main_window.h"
 #include "host/score_window.h"
+#include "host/settings/settings_store.h"
 #include "tests/support/recording_shell.h"
+
+// Remembered choices kept in a scratch folder, never in the user's own.
+struct ScratchSettings {
+    QTemporaryDir folder;
+    settings::Store store{folder.filePath("keypiano.conf")};
+};
 
 // The first bytes of a compressed movie, enough to tell the file's content apart.
 inline std::vector<std::uint8_t> sample_movie() {
@@ -37,10 +44,13 @@ struct HostFixture {
     RecordingShell shell;
     ui::Session session{shell};
     std::vector<std::uint8_t> movie = sample_movie();
-    host::ScoreWindows scores{session, QStringLiteral("hhllmml\nkkjjiih"), QIcon()};
+    ScratchSettings choices;
+    host::ScoreWindows scores{session, QStringLiteral("hhllmml\nkkjjiih"), QIcon(), choices.store};
     std::unique_ptr<host::MainWindow> main;
 
-    HostFixture() { main = std::make_unique<host::MainWindow>(session, scores, movie, QIcon()); }
+    HostFixture() {
+        main = std::make_unique<host::MainWindow>(session, scores, movie, QIcon(), choices.store);
+    }
     std::filesystem::path movie_file() const {
         return std::filesystem::path(directory.path().toStdString()) / "1.swf";
     }

@@ -24,11 +24,13 @@ struct PianoFixture {
     ScopedCurrentDirectory in_directory{directory.path().toStdString()};
     RecordingShell shell;
     ui::Session session{shell};
-    host::ScoreWindows scores{session, QString(), QIcon()};
+    ScratchSettings choices;
+    host::ScoreWindows scores{session, QString(), QIcon(), choices.store};
     std::unique_ptr<host::MainWindow> main;
 
     PianoFixture() {
-        main = std::make_unique<host::MainWindow>(session, scores, host::movie_bytes(), QIcon());
+        main = std::make_unique<host::MainWindow>(session, scores, host::movie_bytes(), QIcon(),
+                                                  choices.store);
         main->load();
         main->show();
         QTest::qWait(500);  // the movie reaches its piano
@@ -126,8 +128,21 @@ TEST(PianoMarks, KeyLettersSitOnTheirKeysAndAreOffByDefault) {
             piano_pictures::changed_area(idle.copy(centre), lettered.copy(centre)).isEmpty())
             << letter;
     }
+    EXPECT_TRUE(settings::Store(fixture.choices.store.path()).key_labels()) << "remembered";
     marks.key_labels_item().action();
     EXPECT_EQ(fixture.shot(), idle);
+    EXPECT_FALSE(settings::Store(fixture.choices.store.path()).key_labels());
+}
+
+TEST(PianoMarks, KeyLettersRememberedFromAnEarlierRunShowAtOnce) {
+    QTemporaryDir folder;
+    settings::Store earlier(folder.filePath("keypiano.conf"));
+    earlier.set_key_labels(true);
+    PianoFixture fixture;
+    settings::Store remembered(earlier.path());
+    host::PianoMarks marks(fixture.main->browser(), remembered);
+    EXPECT_TRUE(marks.key_labels());
+    EXPECT_EQ(marks.marks().size(), 26u);
 }
 
 }  // namespace

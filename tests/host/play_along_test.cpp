@@ -1,11 +1,14 @@
 // Playing along, in the program's windows: F5 and the score window's menu play a piece into the
-// piano, closing the window stops it, and the piano's menu records, plays back and saves.
+// piano, closing the window stops it, the piano's menu records, plays back and saves, and its
+// choice of prompt notes is remembered and heard, in the window and in a saved take.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -25,12 +28,14 @@ struct PianoFixture {
     ScopedCurrentDirectory in_directory{directory.path().toStdString()};
     RecordingShell shell;
     ui::Session session{shell};
+    ScratchSettings choices;
     host::ScoreWindows scores{session, host::score_text_from_bytes(host::score_text_bytes()),
-                              QIcon()};
+                              QIcon(), choices.store};
     std::unique_ptr<host::MainWindow> main;
 
     PianoFixture() {
-        main = std::make_unique<host::MainWindow>(session, scores, host::movie_bytes(), QIcon());
+        main = std::make_unique<host::MainWindow>(session, scores, host::movie_bytes(), QIcon(),
+                                                  choices.store);
         main->load();
         main->show();
         QTest::qWait(300);  // the movie reaches its piano
@@ -112,6 +117,7 @@ TEST(PlayAlong, TheScoreMenuPlaysAtTheChosenTempoAndClosingTheWindowStopsIt) {
     EXPECT_TRUE(items[2].submenu[1].checked);  // medium
     items[2].submenu[2].action();              // fast
     EXPECT_EQ(window.playing().tempo(), 2u);
+    EXPECT_EQ(fixture.choices.store.play_tempo(), 2u) << "the tempo is remembered";
 
     recorder.toggle_recording();
     window.playing().menu_items()[0].action();
@@ -178,4 +184,43 @@ TEST(PlayAlong, ThePianoMenuRecordsPlaysBackAndSaves) {
     EXPECT_NE(recorder.save_midi(out.filePath("take.wav/inside.mid")), "");
     EXPECT_EQ(fixture.keys_pressed(), "hos");
     EXPECT_EQ(read_all(wav), wav_bytes) << "the file in the way is left as it was";
+}
+
+TEST(PlayAlong, PromptNotesFromThePianoMenuAreRememberedAndHeardAtOnceAlsoInTheWav) {
+    PianoFixture fixture;
+    host::MainWindow& main = *fixture.main;
+    const QString file = fixture.choices.store.path();
+    std::vector<ui::MenuItem> items = main.piano_menu_items();
+    ASSERT_EQ(texts_of(items), (std::vector<QString>{"开始录音", "播放录音", "", "保存为 WAV…",
+                                                     "保存为 MIDI…", "", "显示键名", "即时发声"}));
+    EXPECT_TRUE(items[7].checkable);
+    EXPECT_FALSE(items[7].checked) << "off unless chosen";
+    EXPECT_EQ(main.browser().sound_timing(), player::SoundTiming::kAsAuthored);
+    EXPECT_FALSE(QFile::exists(file)) << "nothing is written while nothing was chosen";
+
+    items[7].action();
+    EXPECT_TRUE(main.piano_menu_items()[7].checked);
+    EXPECT_EQ(main.browser().sound_timing(), player::SoundTiming::kPrompt);
+    EXPECT_TRUE(settings::Store(file).prompt_notes()) << "saved at once";
+
+    // A take recorded now sounds its notes at their keys in the WAV file too.
+    host::Recorder& recorder = main.recorder();
+    recorder.toggle_recording();
+    QWidget* piano = main.browser().content();
+    QTest::keyPress(piano, Qt::Key_H);
+    QTest::qWait(100);
+    QTest::keyRelease(piano, Qt::Key_H);
+    recorder.toggle_recording();
+    main.piano_menu_items()[7].action();  // off again: the take keeps its own timing
+    EXPECT_FALSE(settings::Store(file).prompt_notes());
+    QTemporaryDir out;
+    ASSERT_EQ(recorder.save_wav(out.filePath("take.wav")), "");
+    const QByteArray wav = read_all(out.filePath("take.wav"));
+    ASSERT_GT(wav.size(), 44 + 4 * 44100 / 10);
+    std::size_t first = 0;
+    const auto left = [&](std::size_t frame) {
+        return qFromLittleEndian<qint16>(wav.constData() + 44 + 4 * frame);
+    };
+    while (44 + 4 * (first + 1) <= std::size_t(wav.size()) && std::abs(left(first)) < 328) ++first;
+    EXPECT_LE(double(first) / 44100, 0.012) << "the note of the first key is heard at once";
 }

@@ -24,15 +24,16 @@ struct PracticeFixture {
     ScopedCurrentDirectory in_directory{directory.path().toStdString()};
     RecordingShell shell;
     ui::Session session{shell};
+    ScratchSettings choices;
     QTemporaryDir data;
     host::ScoreWindows scores{session, QString::fromUtf8("曲一\nabc\n\n曲二\n(aq)b-c"), QIcon(),
-                              data.path()};
+                              choices.store, data.path()};
     std::vector<std::uint8_t> movie = sample_movie();
     std::unique_ptr<host::MainWindow> main;
     host::ScoreWindow* window = nullptr;
 
     PracticeFixture() {
-        main = std::make_unique<host::MainWindow>(session, scores, movie, QIcon());
+        main = std::make_unique<host::MainWindow>(session, scores, movie, QIcon(), choices.store);
         scores.open();
         window = scores.current();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window->window().widget()));
@@ -192,11 +193,15 @@ TEST(PractiseInScoreWindow, InTimeAPieceLeftUnplayedEndsWithEveryStepMissed) {
     ASSERT_EQ(items[3].submenu[1].text, "按节拍");
     items[3].submenu[1].action();
     EXPECT_EQ(practising.mode(), practice::Mode::kInTime);
+    EXPECT_EQ(fixture.choices.store.practice_mode(), settings::PracticeMode::kInTime);
     ASSERT_EQ(items[3].submenu[4].text, "节拍器");
     items[3].submenu[4].action();
     std::vector<bool> clicks;  // accented or not, in order
     practising.on_click([&clicks](bool accented) { clicks.push_back(accented); });
-    fixture.window->playing().set_tempo(2);  // fast: 0.32 s a beat
+    ASSERT_EQ(items[3].submenu[9].text, "快速");
+    items[3].submenu[9].action();  // 0.32 s a beat
+    EXPECT_EQ(fixture.choices.store.practice_tempo(), 2u) << "remembered";
+    EXPECT_EQ(fixture.window->playing().tempo(), score::kDefaultTempo) << "playing's own";
     QTest::keyClick(fixture.window->window().widget(), Qt::Key_F6);
     ASSERT_TRUE(practising.is_practising());
     EXPECT_DOUBLE_EQ(practising.take()->beat_seconds(), 0.32);

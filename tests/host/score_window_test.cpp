@@ -72,7 +72,7 @@ TEST(ScoreWindow, EscapeClosesItAndAReopenedWindowShowsItsFirstLineAgain) {
     LoadedHost f;
     QString text;
     for (int i = 0; i < 200; ++i) text += QStringLiteral("hhllmml kkjjiih %1\n").arg(i);
-    host::ScoreWindows scores(f.session, text, QIcon());
+    host::ScoreWindows scores(f.session, text, QIcon(), f.choices.store);
     scores.open();
     ASSERT_NE(scores.current(), nullptr);
     QPlainTextEdit* editor = scores.current()->edit_box().editor();

@@ -1,12 +1,15 @@
 // The player on the piano movie (build/movie/piano.swf, or the file KEYPIANO_MOVIE names):
 // loading with all note sounds decoded, painting a full 655 x 412 frame, repainting what one key
-// change touches, and the time from a key-down event to its note being started.
+// change touches, the time from a key-down event to its note being started, and to its first loud
+// sample leaving the mixer.
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -466,6 +469,65 @@ void BM_KeyDownToNoteStarted(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_KeyDownToNoteStarted)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// From a key-down event into the player until the first sample above -40 dBFS leaves the mixer,
+// with the mixer run as a 48 kHz device with a 256-frame buffer runs it. The key comes just after
+// a callback, the worst case: its sample leaves with the next callback at the earliest. The time
+// reported is that latency on the output's own clock (the callbacks' pace), not computing time.
+// Argument 0: sounds as authored; 1: prompt sounds. Goals: as authored, the note's 0.26 s plus at
+// most one buffer; prompt, at most 12 ms.
+void BM_KeyDownToFirstLoudSample(benchmark::State& state) {
+    constexpr int kRate = 48000;
+    constexpr std::size_t kBuffer = 256;
+    constexpr float kMinus40dB = 0.01f;
+    if (!have_movie(state)) return;
+    const bool prompt = state.range(0) == 1;
+    auto audio = player::AudioEngine::offline(kRate);
+    audio->set_sound_timing(prompt ? player::SoundTiming::kPrompt
+                                   : player::SoundTiming::kAsAuthored);
+    player::Player player;
+    if (!load_piano(player, audio.get()).ok()) {
+        state.SkipWithError(player.error().c_str());
+        return;
+    }
+    for (int i = 0; i < 3; ++i) player.advance(player.frame_interval());
+    audio->wait_until_ready();
+    std::vector<float> buffer(kBuffer * 2);
+    double longest = 0;
+    for (auto _ : state) {
+        player.key_down(kKeyH, 'h');
+        std::size_t frames_before = kBuffer;  // the rest of the buffer the key came after
+        bool heard = false;
+        while (!heard && frames_before < std::size_t(kRate)) {
+            audio->render(buffer);
+            for (std::size_t i = 0; i < kBuffer && !heard; ++i) {
+                if (std::abs(buffer[2 * i]) >= kMinus40dB) {
+                    frames_before += i;
+                    heard = true;
+                }
+            }
+            if (!heard) frames_before += kBuffer;
+        }
+        player.key_up(kKeyH, 'h');
+        audio->stop_all();
+        audio->render(buffer);  // the stop taken in
+        if (!heard) {
+            state.SkipWithError("the key's note was never heard");
+            break;
+        }
+        const double latency = double(frames_before) / kRate;
+        longest = std::max(longest, latency);
+        state.SetIterationTime(latency);
+    }
+    state.counters["longest_ms"] = longest * 1000;
+    state.SetLabel(prompt ? "prompt sounds" : "as authored");
+}
+BENCHMARK(BM_KeyDownToFirstLoudSample)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 }  // namespace
 

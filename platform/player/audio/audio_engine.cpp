@@ -84,6 +84,7 @@ void AudioEngine::start_sound(swf::CharacterId id, const swf::SoundInfo& info) {
     StartRequest request;
     request.sound = found->second;
     request.no_multiple = info.sync_no_multiple;
+    request.from_attack = timing_ == SoundTiming::kPrompt && !info.in_point;
     request.asked_at = AudioClock::now();
     if (info.in_point) request.in_frame = to_frames(*info.in_point, rate);
     if (info.out_point)

@@ -26,6 +26,7 @@
 #include "platform/player/audio/mixer.h"
 #include "platform/player/audio/sound_output.h"
 #include "platform/player/audio/sound_preparer.h"
+#include "platform/player/audio/sound_timing.h"
 
 namespace player {
 
@@ -54,6 +55,10 @@ class AudioEngine final : public SoundOutput {
     void start_sound(swf::CharacterId id, const swf::SoundInfo& info) override;
     void stop_all() override;
 
+    // Applies to the starts from now on; instances already sounding keep their course.
+    void set_sound_timing(SoundTiming timing) { timing_ = timing; }
+    SoundTiming sound_timing() const { return timing_; }
+
     // Blocks until every sound defined so far is ready to mix.
     void wait_until_ready();
 
@@ -77,6 +82,7 @@ class AudioEngine final : public SoundOutput {
     // Declared last: its audio thread, which mixes the sounds, stops first.
     std::unique_ptr<DeviceHolder> device_;
     std::string last_error_;
+    SoundTiming timing_ = SoundTiming::kAsAuthored;
 };
 
 }  // namespace player

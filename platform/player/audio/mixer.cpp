@@ -88,6 +88,7 @@ void Mixer::start_voice(const StartRequest& request) {
                   request.envelope_points,
                   request.envelope,
                   request.asked_at,
+                  request.from_attack,
                   true};
 }
 
@@ -110,11 +111,16 @@ void Mixer::discard() {
     sounding_ = false;
 }
 
-// A voice heard later than asked skips as much of its silent lead-in as it is late, so its first
-// audible sample comes when it would have with the output running all along. Nothing audible is
-// ever skipped: a start later than its lead-in is long sounds whole, only late.
-void Mixer::catch_up(Voice& voice, AudioClock::time_point buffer_time) const {
+// A prompt start moves to the sound's attack, known only once the sound is ready. Then a voice
+// heard later than asked skips as much of its silent lead-in as it is late, so its first audible
+// sample comes when it would have with the output running all along. Nothing audible is ever
+// skipped: a start later than its lead-in is long sounds whole, only late.
+void Mixer::first_mix(Voice& voice, AudioClock::time_point buffer_time) const {
     voice.first_mix = false;
+    if (voice.from_attack && voice.position < voice.sound->attack &&
+        voice.sound->attack < voice.end) {
+        voice.position = voice.sound->attack;
+    }
     if (buffer_time == AudioClock::time_point{} || voice.asked_at == AudioClock::time_point{} ||
         buffer_time <= voice.asked_at) {
         return;
@@ -160,7 +166,7 @@ void Mixer::mix_voice(Voice& voice, std::span<float> out, AudioClock::time_point
     const std::size_t frames = out.size() / 2;
     const MixSound& sound = *voice.sound;
     if (!sound.ready.load(std::memory_order_acquire)) return;  // started early: wait for it
-    if (voice.first_mix) catch_up(voice, buffer_time);
+    if (voice.first_mix) first_mix(voice, buffer_time);
     const float* samples = sound.samples.data();
     const bool stereo = sound.channels == 2;
     std::size_t i = 0;

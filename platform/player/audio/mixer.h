@@ -26,6 +26,7 @@ struct MixSound {
     std::size_t frame_count = 0;
     std::vector<float> samples;  // frame_count * channels, read only once `ready`
     std::size_t lead_in = 0;     // frames before the first audible sample; set before `ready`
+    std::size_t attack = 0;  // where a prompt start begins (see StartRequest); set before `ready`
     std::atomic<bool> ready{false};
     std::size_t frames() const { return frame_count; }
 };
@@ -44,7 +45,10 @@ struct StartRequest {
     // opened, the sound was not ready) catches up inside the sound's silent lead-in, so that what
     // is heard keeps its time; unset: played from its first frame whenever it comes.
     AudioClock::time_point asked_at{};
-    bool no_multiple = false;     // start nothing while an instance of the sound sounds
+    bool no_multiple = false;  // start nothing while an instance of the sound sounds
+    // Begin at the sound's attack instead of its first frame: a sound whose first stretch is
+    // silent is heard at once. Loops still repeat from `in_frame`.
+    bool from_attack = false;
     std::uint64_t in_frame = 0;   // first frame played
     std::uint64_t out_frame = 0;  // one past the last frame played; 0: the sound's end
     std::uint32_t loops = 1;      // times played
@@ -101,13 +105,14 @@ class Mixer {
         std::uint8_t envelope_points = 0;
         std::array<EnvelopePoint, StartRequest::kMaxEnvelope> envelope{};
         AudioClock::time_point asked_at{};
+        bool from_attack = false;
         bool first_mix = true;  // nothing of it mixed yet: may still catch up
     };
 
     void apply(const Command& command);
     void start_voice(const StartRequest& request);
     void mix_voice(Voice& voice, std::span<float> out, AudioClock::time_point buffer_time);
-    void catch_up(Voice& voice, AudioClock::time_point buffer_time) const;
+    void first_mix(Voice& voice, AudioClock::time_point buffer_time) const;
     void limit(std::span<float> out);
 
     int rate_;

@@ -10,12 +10,25 @@ namespace {
 
 // Below the smallest step of a 16-bit output: not heard, whatever the device.
 constexpr float kInaudible = 1.0f / 32768;
+// A sound's attack begins where it first reaches -60 dBFS, the floor of a quiet room over a
+// desktop's speakers; a prompt start begins this much earlier, so the attack's own rise is whole.
+constexpr float kAttackLevel = 0.001f;
+constexpr double kAttackMarginSeconds = 0.002;
 
-// Frames before the first audible sample.
-std::size_t silent_lead_in(const std::vector<float>& samples, int channels) {
+// Frames before the first sample at or above `level`; every frame when none is.
+std::size_t frames_below(const std::vector<float>& samples, int channels, float level) {
     const auto first = std::find_if(samples.begin(), samples.end(),
-                                    [](float v) { return std::abs(v) >= kInaudible; });
+                                    [level](float v) { return std::abs(v) >= level; });
     return static_cast<std::size_t>(first - samples.begin()) / static_cast<std::size_t>(channels);
+}
+
+// Fills in what the mixer wants to know of a sound's start. A sound silent throughout keeps
+// its attack at 0 and plays, silently, to its end.
+void measure_start(MixSound& sound, int rate) {
+    sound.lead_in = frames_below(sound.samples, sound.channels, kInaudible);
+    const std::size_t loud = frames_below(sound.samples, sound.channels, kAttackLevel);
+    const auto margin = static_cast<std::size_t>(kAttackMarginSeconds * rate);
+    sound.attack = loud >= sound.frame_count ? 0 : loud - std::min(loud, margin);
 }
 
 }  // namespace
@@ -34,7 +47,7 @@ void SoundPreparer::add(MixSound& sound, DecodedSound decoded) {
     sound.frame_count = resampled_frames(decoded.frames(), decoded.rate, out_rate_);
     if (decoded.rate == out_rate_) {
         sound.samples = std::move(decoded.samples);
-        sound.lead_in = silent_lead_in(sound.samples, sound.channels);
+        measure_start(sound, out_rate_);
         sound.ready.store(true, std::memory_order_release);
         return;
     }
@@ -74,7 +87,7 @@ void SoundPreparer::work(std::stop_token stop) {
             resamplers_.try_emplace(job.decoded.rate, job.decoded.rate, out_rate_).first->second;
         // run() yields resampled_frames() frames, the count the sound was given in add().
         job.sound->samples = resampler.run(job.decoded.samples, job.decoded.channels);
-        job.sound->lead_in = silent_lead_in(job.sound->samples, job.sound->channels);
+        measure_start(*job.sound, out_rate_);
         job.sound->ready.store(true, std::memory_order_release);
 
         lock.lock();

@@ -130,6 +130,7 @@ swf::Status run_headless(const HeadlessRun& run, const LogStreams& log) {
     Player player;
     if (!run.wav.empty()) {
         audio = AudioEngine::offline(kWavRate);
+        audio->set_sound_timing(run.sound_timing);
         player.set_sound_output(audio.get());
     }
     player.set_script_engine_factory(make_avm1_engine);
@@ -176,9 +177,10 @@ swf::Status run_headless(const HeadlessRun& run, const LogStreams& log) {
 }
 
 swf::Result<OfflineSound> render_offline(std::span<const std::uint8_t> movie,
-                                         std::span<const InputStep> input, double seconds,
-                                         int rate) {
+                                         std::span<const InputStep> input, double seconds, int rate,
+                                         SoundTiming timing) {
     std::unique_ptr<AudioEngine> audio = AudioEngine::offline(rate);
+    audio->set_sound_timing(timing);
     StartLog starts(*audio);
     Player player;
     player.set_sound_output(&starts);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/player/audio/sound_timing.h"
 #include "platform/player/core/player.h"
 #include "platform/player/tools/input_script.h"
 #include "platform/swf/result.h"
@@ -27,6 +28,7 @@ struct HeadlessRun {
     QSize size;                     // picture size; empty: the stage size in pixels
     std::vector<InputStep> input;
     std::string wav;  // the mixed sound output (stereo, 44.1 kHz); empty for none
+    SoundTiming sound_timing = SoundTiming::kAsAuthored;
 };
 
 // Where the log lines go: the movie's trace() output apart from the player's own messages, so a
@@ -59,7 +61,8 @@ struct OfflineSound {
 // capture of a sound card. Fails when the movie cannot be played.
 swf::Result<OfflineSound> render_offline(std::span<const std::uint8_t> movie,
                                          std::span<const InputStep> input, double seconds,
-                                         int rate = 44100);
+                                         int rate = 44100,
+                                         SoundTiming timing = SoundTiming::kAsAuthored);
 
 // The current picture of `player` at `size` (the stage fitted and centred).
 QImage render_picture(Player& player, QSize size);

@@ -15,9 +15,10 @@ namespace {
 
 constexpr const char* kName = "swfplay";
 constexpr const char* kHelp =
-    "Usage: swfplay MOVIE.swf                      play in a window\n"
+    "Usage: swfplay MOVIE.swf [--prompt-sounds]    play in a window\n"
     "       swfplay MOVIE.swf --png OUT.png [--frames N | --seconds S] [--size WxH]\n"
     "                         [--input FILE] [--each-step] [--wav OUT.wav]\n"
+    "                         [--prompt-sounds]\n"
     "\n"
     "  --png OUT.png   play without a window and write the last picture\n"
     "  --wav OUT.wav   play without a window and record the sound\n"
@@ -27,6 +28,7 @@ constexpr const char* kHelp =
     "  --input FILE    key and mouse events, one a line:\n"
     "                  TIME key down|up CODE [CHAR] | TIME mouse down|up|move X Y\n"
     "  --each-step     also write OUT-01.png, OUT-02.png... after each input step\n"
+    "  --prompt-sounds start every sound at its attack, skipping a silent lead-in\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -94,6 +96,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--each-step") {
             run.each_step = true;
+        } else if (arg == "--prompt-sounds") {
+            run.sound_timing = player::SoundTiming::kPrompt;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usage_error("unknown option " + arg);
         } else if (run.movie.empty()) {
@@ -109,6 +113,7 @@ int main(int argc, char** argv) {
     if (!headless) {
         QApplication app(argc, argv);
         player::PlayerView view;  // opens the audio device itself
+        view.set_sound_timing(run.sound_timing);
         view.setWindowTitle(
             QStringLiteral("swfplay — %1")
                 .arg(QFileInfo(QString::fromLocal8Bit(run.movie.c_str())).fileName()));

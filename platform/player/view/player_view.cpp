@@ -47,6 +47,7 @@ struct PlayerView::State {
     SoundOutput* sound = nullptr;
     std::vector<std::int16_t> host_sound;  // the samples defined as the host's sound
     int host_sound_rate = 0;
+    SoundTiming sound_timing = SoundTiming::kAsAuthored;
     Player player;
     Renderer renderer;
     QBasicTimer timer;
@@ -107,12 +108,22 @@ void PlayerView::set_sound_output(SoundOutput* output) {
     state_->player.set_sound_output(output);
 }
 
+void PlayerView::set_sound_timing(SoundTiming timing) {
+    state_->sound_timing = timing;
+    if (state_->own_audio) state_->own_audio->set_sound_timing(timing);
+}
+
+SoundTiming PlayerView::sound_timing() const {
+    return state_->sound_timing;
+}
+
 void PlayerView::navigate(const QString& path) {
     address_ = path;
     state_->timer.stop();
     if (!state_->sound_chosen && !state_->own_audio) {
         state_->own_audio = AudioEngine::open_device();
         state_->sound = state_->own_audio.get();
+        state_->own_audio->set_sound_timing(state_->sound_timing);
         state_->player.set_sound_output(state_->own_audio.get());
     }
     state_->renderer.clear_caches();
@@ -253,6 +264,7 @@ void PlayerView::paintEvent(QPaintEvent* event) {
                             event->rect());
     if (!state_->overlay.empty()) state_->overlay.paint(painter, player.stage(), to_widget());
     if (state_->renderer.showed_stand_ins()) state_->sharpen.start(kSharpenAfterRestMs, this);
+    emit painted(player.stage().root().current_frame);
     if (state_->ahead_pending) {
         state_->ahead_pending = false;
         QMetaObject::invokeMethod(

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/player/audio/sound_timing.h"
 #include "platform/player/core/input.h"
 #include "platform/player/view/overlay.h"
 
@@ -49,6 +50,10 @@ class PlayerView : public QWidget {
     // output, beside the movie's sounds: 16-bit mono samples at one of the rates SWF sounds use
     // (5512, 11025, 22050 or 44100 Hz; others are refused). Silent without a sound output.
     void play_sound(std::span<const std::int16_t> samples, int rate);
+    // When the sounds the view plays itself are heard (see SoundTiming); as authored unless set.
+    // Applies to the starts from now on.
+    void set_sound_timing(SoundTiming timing);
+    SoundTiming sound_timing() const;
 
     // When set (the default), web addresses the movie asks for (http, https, mailto) are opened
     // with the desktop's handler as well as announced through url_requested.
@@ -81,6 +86,9 @@ class PlayerView : public QWidget {
     // The movie asked to open a web address (http, https or mailto); `target` is the window name
     // it gave ("_blank", ...).
     void url_requested(const QString& url, const QString& target);
+    // A frame of the movie was painted; `root_frame` is the frame its main timeline is on
+    // (1-based). For measuring when pictures reach the screen.
+    void painted(int root_frame);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,7 +1,8 @@
 // Playing along in the real program under a window manager: F5 in the score window plays the
 // piece at the caret on the piano and F5 stops it, closing the score window stops it too, and
 // the piano's context menu records what is played, plays it back and saves WAV and MIDI files.
-// Both context menus are drawn on the screen with their items, not left as empty boxes.
+// Both context menus are drawn on the screen with their items, not left as empty boxes. Prompt
+// notes chosen in the piano's menu are still chosen when the program is started again.
 // Practising: F6 marks the next key of the piece on the piano, the score window's letters move
 // the mark along or count a mistake, Esc takes the mark away, and a passage ends in a summary.
 #include <gtest/gtest.h>
@@ -286,6 +287,52 @@ TEST_F(PlayAlongOnTheDesktop, ASelectedPassageEndsWithItsSummary) {
         wait_for([&] { return new_orange_pixels(idle_, desktop_.screen(), watched()) == 0; }, 2000))
         << "the mark stayed";
     EXPECT_EQ(program_.process().state(), QProcess::Running);
+}
+
+TEST_F(PlayAlongOnTheDesktop, PromptNotesChosenInThePianosMenuAreStillOnAfterARestart) {
+    const QPoint at = movie_area(*main_).center() + QPoint(0, -120);
+    const auto [before, unchecked] = screens_around_menu(at);
+    keys({"Escape"});
+    ASSERT_FALSE(QFile::exists(program_.settings_file())) << "nothing chosen, nothing written";
+
+    // The last item of the menu is 即时发声: Up from the top wraps to it.
+    click(at, 3);
+    QThread::msleep(400);
+    keys({"Up", "Return"});
+    ASSERT_TRUE(wait_for(
+        [&] {
+            QFile file(program_.settings_file());
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains("prompt_notes=true");
+        },
+        5000))
+        << "the choice was not saved";
+    const auto [before_checked, checked] = screens_around_menu(at);
+    keys({"Escape"});
+    // The item's check mark: what differs between the two menus.
+    const Difference mark = difference(unchecked, checked, unchecked.rect());
+    ASSERT_GT(mark.pixels, 0) << "the menu looks the same with the item checked";
+
+    desktop_.close_through_window_manager(main_->id);
+    ASSERT_EQ(program_.wait_for_exit(20000), std::optional<int>(0));
+    QFile saved(program_.settings_file());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray contents = saved.readAll();
+    saved.close();
+
+    ASSERT_TRUE(program_.start().isEmpty());
+    main_ = program_.wait_for_main_window(kAppearLimitMs);
+    ASSERT_TRUE(main_.has_value()) << program_.errors().toStdString();
+    ASSERT_TRUE(wait_for([&] { return shows_piano(desktop_.screen(), movie_area(*main_)); },
+                         kAppearLimitMs));
+    ASSERT_TRUE(wait_for([&] { return still(1000); }, 10000));
+    const auto [again_before, again] = screens_around_menu(at);
+    keys({"Escape"});
+    EXPECT_EQ(difference(checked, again, mark.bounds).pixels, 0)
+        << "the item is not checked after the restart";
+    EXPECT_FALSE(program_.errors().contains("keypiano.conf")) << program_.errors().toStdString();
+    QFile unchanged(program_.settings_file());
+    ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unchanged.readAll(), contents) << "a run that changed nothing rewrote the file";
 }
 
 }  // namespace e2e

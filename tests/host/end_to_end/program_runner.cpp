@@ -45,6 +45,10 @@ ProgramRunner::~ProgramRunner() {
     set_mode(program_folder().path(), 0755);
 }
 
+QString ProgramRunner::settings_file() const {
+    return root_.filePath(QStringLiteral("home/.config/keypiano/keypiano.conf"));
+}
+
 QDir ProgramRunner::program_folder() const {
     return QDir(root_.filePath(QStringLiteral("program")));
 }
@@ -52,7 +56,10 @@ QDir ProgramRunner::program_folder() const {
 QString ProgramRunner::start() {
     if (!root_.isValid()) return QStringLiteral("no temporary folder");
     const QString program = program_folder().filePath(QStringLiteral("keypiano"));
-    if (!QFile::copy(kProgram, program)) return QStringLiteral("cannot copy ") + kProgram;
+    // A second start runs the same copy with the same home, as a user starting it again would.
+    if (!QFile::exists(program) && !QFile::copy(kProgram, program)) {
+        return QStringLiteral("cannot copy ") + kProgram;
+    }
     const QString home = root_.filePath(QStringLiteral("home"));
     const QString runtime = root_.filePath(QStringLiteral("runtime"));
     const QString opener = root_.filePath(QStringLiteral("bin/xdg-open"));
@@ -89,6 +96,8 @@ QString ProgramRunner::start() {
 
     QProcessEnvironment environment = desktop_.environment();
     environment.insert(QStringLiteral("HOME"), home);
+    // The remembered choices go to the home's own configuration folder, never the tester's.
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     environment.insert(QStringLiteral("PATH"), root_.filePath(QStringLiteral("bin")) +
                                                    QLatin1Char(':') + environment.value("PATH"));

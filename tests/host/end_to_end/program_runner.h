@@ -42,7 +42,10 @@ class ProgramRunner {
 
     // The folder the program file lies in, to prepare before start().
     QDir program_folder() const;
-    // Copies the program, starts it and returns an empty text, or what went wrong.
+    // Where the program keeps the user's choices (in its home).
+    QString settings_file() const;
+    // Copies the program, starts it and returns an empty text, or what went wrong. Started again
+    // after it ended, it runs with the same folders.
     QString start();
     QProcess& process() { return process_; }
     qint64 pid() const { return process_.processId(); }

@@ -3,6 +3,7 @@
 // pitches.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -263,4 +264,31 @@ TEST(RecordingRoundTrip, AMouseNoteLastsUntilTheButtonGoesUp) {
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[0], (recording::MidiNote{0, 0.5, table.by_letter('o')->midi, 100}));
     EXPECT_EQ(notes[1], (recording::MidiNote{0.7, 1.2, table.by_letter('h')->midi, 100}));
+}
+
+TEST(RecordingRoundTrip, TheWavFollowsTheSoundTimingAndTheMidiNotesTheKeys) {
+    const std::vector<ui::TimedInput> events = {{0.5, key(Kind::kKeyDown, 'h')},
+                                                {0.8, key(Kind::kKeyUp, 'h')}};
+    const recording::NoteTable table = note_table();
+    struct Case {
+        player::SoundTiming timing;
+        double heard_from, heard_to;  // seconds of the first sample above -40 dBFS
+    };
+    for (const Case& c : {Case{player::SoundTiming::kAsAuthored, 0.5 + 0.26, 0.5 + 0.27},
+                          Case{player::SoundTiming::kPrompt, 0.5, 0.5 + 0.012}}) {
+        SCOPED_TRACE(c.timing == player::SoundTiming::kPrompt ? "prompt" : "as authored");
+        const ui::OfflineSound sound =
+            recording::perform(host::movie_bytes(), events, 1.0, {.sound = c.timing});
+        ASSERT_TRUE(sound.ok()) << sound.error;
+        std::size_t first = 0;
+        while (2 * first < sound.samples.size() && std::abs(sound.samples[2 * first]) < 0.01f) {
+            ++first;
+        }
+        EXPECT_GE(double(first) / sound.rate, c.heard_from);
+        EXPECT_LE(double(first) / sound.rate, c.heard_to);
+        const std::vector<recording::MidiNote> notes =
+            recording::notes_of(sound, events, 1.0, table);
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0], (recording::MidiNote{0.5, 0.8, table.by_letter('h')->midi, 100}));
+    }
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
+#include <cmath>
 #include <fstream>
 
 #include "platform/swf/writer.h"
@@ -113,6 +116,47 @@ TEST_F(ToolCommandLine, SwfplayWritesTraceLinesAloneOnStdout) {
     EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "hello\nbye\n");
     EXPECT_TRUE(run.err.contains("file:///etc/passwd")) << run.err.toStdString();
+}
+
+TEST_F(ToolCommandLine, SwfplayPromptSoundsSkipASoundsSilentLeadInInTheWav) {
+    // Frame 1 starts an 8-bit PCM sound at 44.1 kHz: 0.2 s of silence, then 0.1 s at full scale.
+    swf::DefineSound late;
+    late.id = 5;
+    late.format = {swf::SoundFormat::UncompressedLittleEndian, 3, false, false};
+    late.data.assign(8820, 128);
+    late.data.resize(8820 + 4410, 255);
+    late.sample_count = std::uint32_t(late.data.size());
+    auto movie =
+        kit::movie({late, kit::sound_start(5), kit::script({kit::stop()}), kit::show()}, 1);
+    auto bytes = swf::write_movie(movie);
+    ASSERT_TRUE(bytes.ok());
+    const std::string movie_path = path("late.swf").toStdString();
+    std::ofstream(movie_path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+
+    const struct {
+        QStringList option;
+        double heard_from, heard_to;  // seconds of the first loud sample in the WAV
+    } cases[] = {{{}, 0.2, 0.201}, {{QStringLiteral("--prompt-sounds")}, 0.0, 0.003}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option.join(' ').toStdString());
+        const ProgramRun run = run_program(
+            kSwfplay, QStringList{path("late.swf"), QStringLiteral("--seconds"),
+                                  QStringLiteral("0.5"), QStringLiteral("--wav"), path("out.wav")} +
+                          c.option);
+        ASSERT_TRUE(run.finished);
+        ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+        QFile wav(path("out.wav"));
+        ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
+        const QByteArray data = wav.readAll();
+        std::size_t first = 0;
+        while (44 + 4 * (first + 1) <= std::size_t(data.size()) &&
+               std::abs(qFromLittleEndian<qint16>(data.constData() + 44 + 4 * first)) < 16384) {
+            ++first;
+        }
+        EXPECT_GE(double(first) / 44100, c.heard_from);
+        EXPECT_LE(double(first) / 44100, c.heard_to);
+    }
 }
 
 }  // namespace
