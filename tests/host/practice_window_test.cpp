@@ -107,8 +107,17 @@ TEST(PractiseInScoreWindow, F6JudgesTheScoreWindowsKeysMarksTheNextLetterAndSumm
     EXPECT_TRUE(practising.summary_dialog()->isVisible());
     EXPECT_TRUE(fixture.summary_text().startsWith("正确 3，错误 1\n用时 "))
         << fixture.summary_text().toStdString();
+    EXPECT_TRUE(fixture.summary_text().contains("新的个人最佳：准确率 75%"))
+        << fixture.summary_text().toStdString();
     fixture.main->recorder().toggle_recording();
     EXPECT_EQ(fixture.keys_reaching_piano(), "xabc") << "the score window's keys play the piano";
+
+    // The same piece again, worse: the best so far is shown, not replaced.
+    QTest::keyClick(fixture.window->window().widget(), Qt::Key_F6);
+    fixture.type("xxabc");
+    EXPECT_TRUE(fixture.summary_text().contains("个人最佳：准确率 75%"))
+        << fixture.summary_text().toStdString();
+    EXPECT_FALSE(fixture.summary_text().contains("新的"));
 }
 
 TEST(PractiseInScoreWindow, EscF6TheMenuAndClosingStopAndPlayingExcludesPractising) {

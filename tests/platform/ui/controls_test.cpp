@@ -224,6 +224,60 @@ TEST(EditBox, LooksAsSetAndShowsItsFirstLine) {
     EXPECT_GT(pixels_of(editor->viewport(), QColor(216, 216, 0)), 0);
 }
 
+TEST(EditBox, AMarkShowsWithoutTheFocusScrollsIntoViewAndLeavesTheSelection) {
+    Fixture f;
+    QString long_text;
+    for (int i = 0; i < 300; ++i) long_text += QStringLiteral("line %1\n").arg(i);
+    auto& box = f.window.add_control<ui::EditBox>("编辑框1", ui::Rect{0, 0, 200, 100}, long_text);
+    f.window.show_and_activate();
+    ui::process_events();
+    QPlainTextEdit* editor = box.editor();
+    box.select(0, 4);
+    editor->clearFocus();
+    ui::process_events();
+    const QColor ground(30, 80, 200);
+    EXPECT_EQ(pixels_of(editor->viewport(), ground), 0);
+
+    const int at = long_text.indexOf(QStringLiteral("line 250"));
+    box.mark(std::size_t(at), 8, ground, Qt::white);
+    ui::process_events();
+    QTextCursor marked(editor->document());
+    marked.setPosition(at);
+    const QRect place = editor->cursorRect(marked);
+    EXPECT_GE(place.top(), 0) << "scrolled into view";
+    EXPECT_LE(place.bottom(), editor->viewport()->height());
+    EXPECT_GT(pixels_of(editor->viewport(), ground), 20) << "drawn while the box lacks the focus";
+    EXPECT_FALSE(editor->hasFocus());
+    EXPECT_EQ(box.selection_start(), 0u) << "the selection stays";
+    EXPECT_EQ(box.selection_length(), 4u);
+
+    box.clear_mark();
+    ui::process_events();
+    EXPECT_EQ(pixels_of(editor->viewport(), ground), 0);
+}
+
+TEST(Window, AnEmptyCaptionShowsNothingRatherThanTheProgramsName) {
+    Fixture f;
+    f.window.set_caption(QStringLiteral("练习：1 / 3"));
+    EXPECT_EQ(f.window.caption(), QStringLiteral("练习：1 / 3"));
+    f.window.set_caption(QString());
+    EXPECT_EQ(f.window.caption(), QString());
+    EXPECT_EQ(f.window.widget()->windowTitle(), QStringLiteral(" ")) << "a blank, as created";
+}
+
+TEST(BrowserBox, EveryListenerHearsEveryInputInTheOrderAdded) {
+    Fixture f;
+    auto& browser = f.window.add_control<ui::BrowserBox>("超文本浏览框1", ui::Rect{8, 8, 200, 256});
+    std::string heard;
+    browser.on_input(
+        [&](const ui::PlayerInput& input) { heard += "1" + std::to_string(input.key_code); });
+    browser.on_input(
+        [&](const ui::PlayerInput& input) { heard += "2" + std::to_string(input.key_code); });
+    browser.send_input({ui::PlayerInput::Kind::kKeyDown, 'H', 'h'});
+    browser.send_input({ui::PlayerInput::Kind::kKeyUp, 'H', 'h'});
+    EXPECT_EQ(heard, "172272172272");
+}
+
 TEST(BrowserBox, WritingTheAddressNavigatesEveryTime) {
     Fixture f;
     auto& browser = f.window.add_control<ui::BrowserBox>("超文本浏览框1", ui::Rect{8, 8, 200, 256});
