@@ -205,7 +205,8 @@ void PiecePractising::finish() {
     const std::size_t count = take_->step_count();
     stop();
     QString text = PracticeSummary::text(summary, mode);
-    if (bests_ != nullptr) {
+    // A loop's passes together are no take of the passage: only single takes set bests.
+    if (bests_ != nullptr && repeat_ == Repeat::kOnce) {
         const practice::Best take{summary.accuracy(), summary.seconds};
         const std::string key = practice::best_key(
             QString::fromStdU16String(piece.title).toStdString(), first, count, piece.steps.size());

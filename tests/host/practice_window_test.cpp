@@ -192,6 +192,13 @@ TEST(PractiseInScoreWindow, ASelectedPassageIsPractisedAloneAndAgain) {
     fixture.type("bcb");
     EXPECT_TRUE(practising.is_practising());
     EXPECT_EQ(fixture.title(), "练习：1 / 2　错误 0　第 2 遍");
+    // Stopped, it sums up the passes so far, and sets no best.
+    QTest::keyClick(fixture.editor(), Qt::Key_Escape);
+    EXPECT_FALSE(practising.is_practising());
+    ASSERT_NE(practising.summary_dialog(), nullptr);
+    EXPECT_TRUE(fixture.summary_text().startsWith("正确 3，错误 0\n"))
+        << fixture.summary_text().toStdString();
+    EXPECT_FALSE(fixture.summary_text().contains("个人最佳"));
 }
 
 TEST(PractiseInScoreWindow, InTimeAPieceLeftUnplayedEndsWithEveryStepMissed) {

@@ -1,4 +1,4 @@
-// Display objects named by dot paths from the root ("qing.a"), and where they are drawn now: the
+// Display objects named by dot paths from the root ("clip.child"), and where they are drawn now: the
 // way a host finds an object of the movie to point at without knowing the movie's insides.
 #pragma once
 
