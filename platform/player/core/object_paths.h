@@ -1,5 +1,5 @@
-// Display objects named by dot paths from the root ("clip.child"), and where they are drawn now: the
-// way a host finds an object of the movie to point at without knowing the movie's insides.
+// Display objects named by dot paths from the root ("clip.child"), and where they are drawn now:
+// the way a host finds an object of the movie to point at without knowing the movie's insides.
 #pragma once
 
 #include <optional>
