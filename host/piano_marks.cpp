@@ -31,6 +31,17 @@ std::string key_clip_path(char letter) {
     return std::string(kKeyboardClip) + "." + letter;
 }
 
+std::optional<char> key_of_clip_path(std::string_view path) {
+    const std::string_view keyboard = kKeyboardClip;
+    if (path.size() != keyboard.size() + 2 || path.substr(0, keyboard.size()) != keyboard ||
+        path[keyboard.size()] != '.') {
+        return std::nullopt;
+    }
+    const char letter = path.back();
+    if (letter < 'a' || letter > 'z') return std::nullopt;
+    return letter;
+}
+
 PianoMarks::PianoMarks(ui::BrowserBox& piano, settings::Store& store)
     : piano_(piano), store_(store) {
     flash_end_.setSingleShot(true);

@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/piece_practising.h"
@@ -44,5 +46,7 @@ class PianoMarks {
 
 // The key clip of a key letter, as a path from the movie's root.
 std::string key_clip_path(char letter);
+// The key letter whose key clip `path` names; none for any other path.
+std::optional<char> key_of_clip_path(std::string_view path);
 
 }  // namespace host

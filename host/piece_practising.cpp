@@ -152,6 +152,10 @@ void PiecePractising::heard(const ui::PlayerInput& input) {
     judged(take_->key_down(char(input.key_code - 'A' + 'a'), now()));
 }
 
+void PiecePractising::clicked(char letter) {
+    if (take_) judged(take_->key_down(letter, now()));
+}
+
 void PiecePractising::tick() {
     if (!take_) return;
     const double time = now();

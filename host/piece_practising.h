@@ -71,6 +71,8 @@ class PiecePractising {
 
     // A key or mouse event reached the piano, from whatever window.
     void heard(const ui::PlayerInput& input);
+    // The mouse pressed the key of `letter` on the drawn piano.
+    void clicked(char letter);
 
     // The choices, as the store remembers them; a change applies to the next take.
     practice::Mode mode() const;

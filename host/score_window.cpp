@@ -79,8 +79,18 @@ ScoreWindows::ScoreWindows(ui::Session& session, QString text, QIcon icon, setti
 void ScoreWindows::connect_piano(ui::BrowserBox* piano, PianoMarks* marks) {
     marks_ = marks;
     if (piano != nullptr && piano != piano_) {
-        piano->on_input([this](const ui::PlayerInput& input) {
-            if (ScoreWindow* open = current()) open->practising().heard(input);
+        piano->on_input([this, piano](const ui::PlayerInput& input) {
+            ScoreWindow* open = current();
+            if (open == nullptr) return;
+            // A press on a drawn key counts as its letter; the listener hears it before the
+            // movie does, so the key under the pointer is the one it is about to press.
+            if (input.kind == ui::PlayerInput::Kind::kMouseDown) {
+                const std::optional<char> letter =
+                    key_of_clip_path(piano->object_at(input.x, input.y));
+                if (letter) open->practising().clicked(*letter);
+                return;
+            }
+            open->practising().heard(input);
         });
     }
     piano_ = piano;

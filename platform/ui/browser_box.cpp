@@ -92,6 +92,11 @@ void BrowserBox::play_sound(std::span<const std::int16_t> samples, int rate) {
     if (QWidget* view = content()) view_of(view)->play_sound(samples, rate);
 }
 
+std::string BrowserBox::object_at(double x, double y) const {
+    QWidget* view = content();
+    return view ? view_of(view)->path_at(x, y) : std::string();
+}
+
 void BrowserBox::set_marks(std::vector<Mark> marks) {
     if (QWidget* view = content()) view_of(view)->set_marks(std::move(marks));
 }

@@ -63,6 +63,9 @@ class BrowserBox final : public Control {
     // Plays a short sound of the program's own beside the movie's: 16-bit mono samples at 5512,
     // 11025, 22050 or 44100 Hz.
     void play_sound(std::span<const std::int16_t> samples, int rate);
+    // The path of the movie's object that a mouse press at (x, y), in stage pixels, would go to
+    // now ("clip.child"); empty when none.
+    std::string object_at(double x, double y) const;
     // Marks drawn over objects of the movie, in place of those before; each follows its object.
     void set_marks(std::vector<Mark> marks);
     // The box's context menu (the right mouse button on the content).

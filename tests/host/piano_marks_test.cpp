@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "host/embedded_data.h"
 #include "host/main_window.h"
@@ -25,7 +26,7 @@ struct PianoFixture {
     RecordingShell shell;
     ui::Session session{shell};
     ScratchSettings choices;
-    host::ScoreWindows scores{session, QString(), QIcon(), choices.store};
+    host::ScoreWindows scores{session, QString::fromUtf8("曲\nob"), QIcon(), choices.store};
     std::unique_ptr<host::MainWindow> main;
 
     PianoFixture() {
@@ -143,6 +144,39 @@ TEST(PianoMarks, KeyLettersRememberedFromAnEarlierRunShowAtOnce) {
     host::PianoMarks marks(fixture.main->browser(), remembered);
     EXPECT_TRUE(marks.key_labels());
     EXPECT_EQ(marks.marks().size(), 26u);
+}
+
+TEST(PianoMarks, KeyClipsAreNamedByTheirLetters) {
+    struct Case {
+        const char* path;
+        std::optional<char> letter;
+    };
+    const Case cases[] = {{"qing.o", 'o'},           {"qing.a", 'a'},
+                          {"qing", std::nullopt},    {"qing.", std::nullopt},
+                          {"qing.oo", std::nullopt}, {"xing.o", std::nullopt},
+                          {"qing.O", std::nullopt},  {"", std::nullopt}};
+    for (const Case& c : cases) EXPECT_EQ(host::key_of_clip_path(c.path), c.letter) << c.path;
+    EXPECT_EQ(host::key_clip_path('o'), "qing.o");
+}
+
+TEST(PianoMarks, APressOnADrawnKeyCountsInAPracticeAsItsLetter) {
+    PianoFixture fixture;
+    ui::BrowserBox& piano = fixture.main->browser();
+    // Stage pixels: the middle of key o's top face, and the room's wall.
+    EXPECT_EQ(piano.object_at(299, 262), "qing.o");
+    EXPECT_EQ(piano.object_at(20, 20), "");
+
+    fixture.scores.open();
+    host::PiecePractising& practising = fixture.scores.current()->practising();
+    practising.start();
+    ASSERT_TRUE(practising.is_practising());
+    piano.send_input({Kind::kMouseDown, 0, 0, 299, 262});
+    piano.send_input({Kind::kMouseUp, 0, 0, 299, 262});
+    EXPECT_EQ(practising.take()->done_in_pass(), 1u) << "the click on o played the piece's o";
+    piano.send_input({Kind::kMouseDown, 0, 0, 20, 20});  // beside the keys: nothing
+    piano.send_input({Kind::kMouseUp, 0, 0, 20, 20});
+    EXPECT_EQ(practising.take()->pass_tally().wrong, 0);
+    practising.stop();
 }
 
 }  // namespace

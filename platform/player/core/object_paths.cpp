@@ -43,4 +43,18 @@ std::optional<swf::Rect> bounds_of(const Stage& stage, std::string_view path) {
     return box;
 }
 
+std::string path_of(const Instance& instance) {
+    std::string path;
+    for (const Instance* at = &instance; at->parent != nullptr; at = at->parent) {
+        if (at->name.empty()) return {};
+        path = path.empty() ? at->name : at->name + "." + path;
+    }
+    return path;
+}
+
+std::string mouse_target_path(Stage& stage, double x, double y) {
+    const Instance* target = stage.mouse_target_at(x, y);
+    return target == nullptr ? std::string() : path_of(*target);
+}
+
 }  // namespace player

@@ -229,6 +229,12 @@ std::optional<QRectF> PlayerView::place_of(std::string_view path) const {
         QRectF(box->x_min, box->y_min, box->x_max - box->x_min, box->y_max - box->y_min));
 }
 
+std::string PlayerView::path_at(double x, double y) {
+    if (state_->player.status() != PlayerStatus::Playing) return {};
+    return mouse_target_path(state_->player.stage(), x * swf::kTwipsPerPixel,
+                             y * swf::kTwipsPerPixel);
+}
+
 void PlayerView::update_marks(MarkChange change) {
     QRectF now;
     if (state_->player.status() == PlayerStatus::Playing) {

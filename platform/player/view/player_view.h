@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -74,6 +75,9 @@ class PlayerView : public QWidget {
     // draws none. Each follows its object's bounds as the movie changes and the view resizes.
     void set_marks(std::vector<Mark> marks);
     const std::vector<Mark>& marks() const;
+    // The path of the object a mouse press at (x, y), in stage pixels, would go to now; empty
+    // when no named object takes it there.
+    std::string path_at(double x, double y);
     // Where the object at `path` lies in the widget now; nullopt when it is missing.
     std::optional<QRectF> place_of(std::string_view path) const;
 

@@ -63,6 +63,13 @@ TEST(ObjectPaths, NameObjectsFromTheRootAndMeasureThemOnTheStage) {
         EXPECT_NEAR(got.top() / twips, c.stage_px->top(), 1) << c.path;
         EXPECT_NEAR(got.bottom() / twips, c.stage_px->bottom(), 1) << c.path;
     }
+    // And back: an instance's path, the way find_path reads it.
+    EXPECT_EQ(player::path_of(*player::find_path(player.stage(), "BOX.inner")), "box.inner");
+    EXPECT_EQ(player::path_of(player.stage().root()), "");
+    // Nothing here takes the mouse: no handlers, no buttons.
+    EXPECT_EQ(player::mouse_target_path(player.stage(), 60 * swf::kTwipsPerPixel,
+                                        35 * swf::kTwipsPerPixel),
+              "");
 }
 
 class Marks : public ::testing::Test {
