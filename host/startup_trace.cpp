@@ -18,9 +18,9 @@ namespace host {
 
 namespace {
 
-long long realtime_ns() {
+long long clock_ns(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
+    clock_gettime(clock, &now);
     return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
 }
 
@@ -49,7 +49,8 @@ bool startup_trace_on() {
 
 void mark_startup(const char* step) {
     if (!startup_trace_on()) return;
-    std::fprintf(stderr, "keypiano-startup %s %lld\n", step, realtime_ns());
+    std::fprintf(stderr, "keypiano-startup %s %lld %lld\n", step, clock_ns(CLOCK_REALTIME),
+                 clock_ns(CLOCK_PROCESS_CPUTIME_ID));
     std::fflush(stderr);
 }
 

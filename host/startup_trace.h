@@ -1,6 +1,7 @@
 // Start-up timing for the start-up benchmark: with KEYPIANO_STARTUP_TRACE set, the program writes
-// one line to stderr at each step of its start ("keypiano-startup STEP NANOSECONDS", on the
-// system's real-time clock, so that a script can subtract the time it started the program at).
+// one line to stderr at each step of its start ("keypiano-startup STEP NANOSECONDS CPU": the time
+// on the system's real-time clock, so that a script can subtract the time it started the program
+// at, and the CPU time the process has used so far, which a busy machine does not inflate).
 // Unset, nothing is watched and nothing is written.
 #pragma once
 

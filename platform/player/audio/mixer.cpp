@@ -8,6 +8,15 @@
 
 namespace player {
 
+std::vector<std::int16_t> to_mix_samples(std::span<const float> samples) {
+    std::vector<std::int16_t> out(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        out[i] = static_cast<std::int16_t>(
+            std::clamp(std::lround(samples[i] * 32768.0f), -32768L, 32767L));
+    }
+    return out;
+}
+
 Mixer::Mixer(int rate) : rate_(rate) {
     // Gain recovers by a factor of e every 200 ms / 4.6, i.e. to within 1 % in 200 ms.
     limiter_release_ = 1.0f - std::exp(-4.6f / (0.2f * static_cast<float>(rate)));
@@ -167,7 +176,7 @@ void Mixer::mix_voice(Voice& voice, std::span<float> out, AudioClock::time_point
     const MixSound& sound = *voice.sound;
     if (!sound.ready.load(std::memory_order_acquire)) return;  // started early: wait for it
     if (voice.first_mix) first_mix(voice, buffer_time);
-    const float* samples = sound.samples.data();
+    const std::int16_t* samples = sound.samples.data();
     const bool stereo = sound.channels == 2;
     std::size_t i = 0;
     while (i < frames) {
@@ -187,8 +196,8 @@ void Mixer::mix_voice(Voice& voice, std::span<float> out, AudioClock::time_point
                             right);
             }
             const std::size_t at = static_cast<std::size_t>(voice.position) * (stereo ? 2 : 1);
-            const float l = samples[at];
-            const float r = stereo ? samples[at + 1] : l;
+            const float l = samples[at] * kMixSampleScale;
+            const float r = stereo ? samples[at + 1] * kMixSampleScale : l;
             out[2 * i] += l * left;
             out[2 * i + 1] += r * right;
         }

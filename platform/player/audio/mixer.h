@@ -16,6 +16,13 @@
 
 namespace player {
 
+// A sound's samples are kept as 16-bit values (full scale 32768): what its source holds anyway,
+// at half the memory of floats; the 26 note sounds of the piano take 7 MB at 48 kHz this way.
+inline constexpr float kMixSampleScale = 1.0f / 32768;
+
+// Rounds and clips float samples (full scale 1) to the mixer's 16-bit samples.
+std::vector<std::int16_t> to_mix_samples(std::span<const float> samples);
+
 // A sound to mix: interleaved samples at the mixer's rate. Its length is known from the start;
 // its samples may be filled in later, on another thread, which then sets `ready` (release). Until
 // then a voice of the sound waits at its first frame. The engine keeps every sound alive for as
@@ -24,9 +31,9 @@ struct MixSound {
     swf::CharacterId id = 0;
     int channels = 1;
     std::size_t frame_count = 0;
-    std::vector<float> samples;  // frame_count * channels, read only once `ready`
-    std::size_t lead_in = 0;     // frames before the first audible sample; set before `ready`
-    std::size_t attack = 0;  // where a prompt start begins (see StartRequest); set before `ready`
+    std::vector<std::int16_t> samples;  // frame_count * channels, read only once `ready`
+    std::size_t lead_in = 0;  // frames before the first audible sample; set before `ready`
+    std::size_t attack = 0;   // where a prompt start begins (see StartRequest); set before `ready`
     std::atomic<bool> ready{false};
     std::size_t frames() const { return frame_count; }
 };

@@ -16,9 +16,10 @@ constexpr float kAttackLevel = 0.001f;
 constexpr double kAttackMarginSeconds = 0.002;
 
 // Frames before the first sample at or above `level`; every frame when none is.
-std::size_t frames_below(const std::vector<float>& samples, int channels, float level) {
-    const auto first = std::find_if(samples.begin(), samples.end(),
-                                    [level](float v) { return std::abs(v) >= level; });
+std::size_t frames_below(const std::vector<std::int16_t>& samples, int channels, float level) {
+    const auto first = std::find_if(samples.begin(), samples.end(), [level](std::int16_t v) {
+        return std::abs(static_cast<float>(v) * kMixSampleScale) >= level;
+    });
     return static_cast<std::size_t>(first - samples.begin()) / static_cast<std::size_t>(channels);
 }
 
@@ -46,7 +47,7 @@ void SoundPreparer::add(MixSound& sound, DecodedSound decoded) {
     sound.channels = decoded.channels;
     sound.frame_count = resampled_frames(decoded.frames(), decoded.rate, out_rate_);
     if (decoded.rate == out_rate_) {
-        sound.samples = std::move(decoded.samples);
+        sound.samples = to_mix_samples(decoded.samples);
         measure_start(sound, out_rate_);
         sound.ready.store(true, std::memory_order_release);
         return;
@@ -86,7 +87,8 @@ void SoundPreparer::work(std::stop_token stop) {
         const Resampler& resampler =
             resamplers_.try_emplace(job.decoded.rate, job.decoded.rate, out_rate_).first->second;
         // run() yields resampled_frames() frames, the count the sound was given in add().
-        job.sound->samples = resampler.run(job.decoded.samples, job.decoded.channels);
+        job.sound->samples =
+            to_mix_samples(resampler.run(job.decoded.samples, job.decoded.channels));
         measure_start(*job.sound, out_rate_);
         job.sound->ready.store(true, std::memory_order_release);
 

@@ -26,13 +26,13 @@ TEST(Mixer, StartBeforeTheSoundIsReadyWaitsAndThenPlaysItWhole) {
     EXPECT_EQ(out, std::vector<float>(6, 0.0f)) << "nothing to play yet";
     EXPECT_EQ(mixer.active_voices(), 1u) << "the voice waits instead of being dropped";
 
-    sound.samples = {0.1f, 0.2f, 0.3f, 0.4f};
+    sound.samples = to_mix_samples(std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f});
     sound.ready.store(true, std::memory_order_release);
     out.assign(2 * 6, 1.0f);
     mixer.render(out);
     const std::vector<float> whole = {0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f,
                                       0.4f, 0.4f, 0.0f, 0.0f, 0.0f, 0.0f};
-    for (std::size_t i = 0; i < whole.size(); ++i) EXPECT_FLOAT_EQ(out[i], whole[i]) << i;
+    for (std::size_t i = 0; i < whole.size(); ++i) EXPECT_NEAR(out[i], whole[i], 1.0 / 32768) << i;
     EXPECT_EQ(mixer.active_voices(), 0u);
 }
 
@@ -43,7 +43,7 @@ TEST(Mixer, RepeatedStopsWithNoStartBetweenNeverFillTheQueue) {
     MixSound sound;
     sound.id = 7;
     sound.frame_count = 4;
-    sound.samples = {0.5f, 0.5f, 0.5f, 0.5f};
+    sound.samples = to_mix_samples(std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f});
     sound.ready.store(true, std::memory_order_release);
     StartRequest request;
     request.sound = &sound;
@@ -71,7 +71,8 @@ TEST(Mixer, ALateStartCatchesUpInsideItsSilentLeadInOnly) {
     MixSound sound;
     sound.id = 3;
     sound.frame_count = 14;
-    sound.samples = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.5f, 0.25f, 0.125f, 0.0625f};
+    sound.samples = to_mix_samples(
+        std::vector<float>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.5f, 0.25f, 0.125f, 0.0625f});
     sound.lead_in = 10;
     sound.ready.store(true, std::memory_order_release);
     const AudioClock::time_point asked = AudioClock::time_point{} + std::chrono::hours(1);
@@ -105,7 +106,7 @@ TEST(Mixer, ALateStartCatchesUpInsideItsSilentLeadInOnly) {
         for (std::size_t i = 0; i < out.size(); i += 2) left.push_back(out[i]);
         std::vector<float> expected(16, 0.0f);
         for (std::size_t k = 0; k < 4 && c.first_heard + k < 16; ++k) {
-            expected[c.first_heard + k] = sound.samples[10 + k];
+            expected[c.first_heard + k] = sound.samples[10 + k] * kMixSampleScale;
         }
         EXPECT_EQ(left, expected);
     }
