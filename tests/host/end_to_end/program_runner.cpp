@@ -98,6 +98,9 @@ QString ProgramRunner::start() {
     environment.insert(QStringLiteral("HOME"), home);
     // The remembered choices go to the home's own configuration folder, never the tester's.
     environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    for (auto variable = variables_.cbegin(); variable != variables_.cend(); ++variable) {
+        environment.insert(variable.key(), variable.value());
+    }
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     environment.insert(QStringLiteral("PATH"), root_.filePath(QStringLiteral("bin")) +
                                                    QLatin1Char(':') + environment.value("PATH"));

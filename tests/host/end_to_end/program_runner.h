@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDir>
+#include <QMap>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -42,6 +43,8 @@ class ProgramRunner {
 
     // The folder the program file lies in, to prepare before start().
     QDir program_folder() const;
+    // Sets a variable of the program's environment, for the next start().
+    void set_variable(const QString& name, const QString& value) { variables_[name] = value; }
     // Where the program keeps the user's choices (in its home).
     QString settings_file() const;
     // Copies the program, starts it and returns an empty text, or what went wrong. Started again
@@ -67,6 +70,7 @@ class ProgramRunner {
     QTemporaryDir root_;
     QProcess process_;
     QByteArray errors_;
+    QMap<QString, QString> variables_;
 };
 
 }  // namespace e2e

@@ -1,10 +1,13 @@
 // The real program on a virtual screen with a window manager, as a user sees it: where its
 // windows appear and how large, the piano on screen, a letter key, closing through the window
-// manager, ending on a signal, odd and read-only program folders, and the command line.
+// manager, ending on a signal, odd and read-only program folders, the command line, and the
+// start-up trace the start-up benchmark reads.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QThread>
 #include <csignal>
 #include <iostream>
@@ -208,6 +211,43 @@ TEST_F(Program, TellsTheDesktopItsNames) {
     }
     EXPECT_TRUE(property("_NET_WM_ICON").contains(QLatin1String("Icon")))
         << "the window carries no icon";
+}
+
+TEST_F(Program, TheStartUpTraceTellsEachStepOnceInOrderAndOnlyWhenAskedFor) {
+    const QStringList steps{"main",  "application", "window-created",      "movie-deployed",
+                            "shown", "mapped",      "first-frame-painted", "frame-4-painted"};
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "asked for" : "not asked for");
+        ProgramRunner program(desktop_);
+        if (asked) program.set_variable(QStringLiteral("KEYPIANO_STARTUP_TRACE"), "1");
+        start_until_piano(program);
+        // The piano frame is painted by the time it shows; its line may come just after.
+        if (asked) wait_for([&] { return program.errors().contains("frame-4-painted"); }, 5000);
+        QMap<QString, double> at;  // seconds on the real-time clock, per step
+        int lines = 0;
+        for (const QString& line : program.errors().split('\n')) {
+            const QStringList fields = line.split(' ');
+            if (fields.first() != "keypiano-startup") continue;
+            ++lines;
+            ASSERT_EQ(fields.size(), 4) << line.toStdString();
+            EXPECT_FALSE(at.contains(fields[1])) << "twice: " << line.toStdString();
+            at[fields[1]] = fields[2].toDouble() / 1e9;
+        }
+        if (!asked) {
+            EXPECT_EQ(lines, 0);
+            continue;
+        }
+        for (int i = 0; i < steps.size(); ++i) {
+            ASSERT_TRUE(at.contains(steps[i])) << steps[i].toStdString() << " missing";
+            if (i > 0) {
+                EXPECT_LE(at[steps[i - 1]], at[steps[i]]) << steps[i].toStdString();
+            }
+        }
+        // The clock is the system's: the steps lie within the last minute.
+        const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1e3;
+        EXPECT_LT(now - at["main"], 60);
+        EXPECT_GE(now, at["frame-4-painted"]);
+    }
 }
 
 TEST(ProgramCommandLine, HelpAndVersionWorkWithoutADisplay) {
