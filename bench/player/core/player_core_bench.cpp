@@ -78,8 +78,8 @@ struct StartClock : player::SoundOutput {
     void stop_all() override {}
 };
 
-// What the UI thread waits for: the movie read and its 26 sounds decoded. Their resampling to the
-// output rate runs on the engine's worker and is measured with it below.
+// What the UI thread waits for: the movie read and its 26 sounds handed to the engine. Their
+// decoding and resampling to the output rate run on the engine's worker, measured below.
 void BM_LoadPianoMovie(benchmark::State& state) {
     if (!have_movie(state)) return;
     for (auto _ : state) {
@@ -93,7 +93,7 @@ void BM_LoadPianoMovie(benchmark::State& state) {
         audio.reset();
         state.ResumeTiming();
     }
-    state.SetLabel("26 sounds decoded; resampling goes on in the background");
+    state.SetLabel("26 sounds handed over; decoding and resampling go on in the background");
 }
 BENCHMARK(BM_LoadPianoMovie)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -59,15 +59,20 @@ std::unique_ptr<AudioEngine> AudioEngine::open_device(DeviceSettings settings) {
 }
 
 void AudioEngine::define_sound(swf::CharacterId id, const swf::DefineSound& sound) {
-    auto decoded = decode_sound(sound);
-    if (!decoded) {
-        last_error_ = decoded.error().describe();
-        by_id_.erase(id);
-        return;
-    }
     auto mix = std::make_unique<MixSound>();
     mix->id = id;
-    preparer_->add(*mix, std::move(*decoded));
+    if (sound.format.format == swf::SoundFormat::Mp3) {
+        // Decoding takes about 0.3 ms a note: the worker does it, so that loading goes on.
+        preparer_->add_mp3(*mix, sound);
+    } else {
+        auto decoded = decode_sound(sound);
+        if (!decoded) {
+            last_error_ = decoded.error().describe();
+            by_id_.erase(id);
+            return;
+        }
+        preparer_->add(*mix, std::move(*decoded));
+    }
     by_id_[id] = mix.get();
     sounds_.push_back(std::move(mix));
 }
@@ -106,6 +111,11 @@ void AudioEngine::start_sound(swf::CharacterId id, const swf::SoundInfo& info) {
 
 void AudioEngine::stop_all() {
     mixer_->stop_all();
+}
+
+std::string AudioEngine::last_error() const {
+    std::string decoding = preparer_->last_error();
+    return decoding.empty() ? last_error_ : decoding;
 }
 
 void AudioEngine::wait_until_ready() {

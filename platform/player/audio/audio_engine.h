@@ -7,12 +7,13 @@
 //   auto engine = player::AudioEngine::offline(48000);
 //   ... engine->start_sound(id, info); auto stereo = engine->render_frames(4800);
 //
-// define_sound() decodes a sound on the caller's thread and hands it to a worker thread that
-// resamples it to the output rate; a start that comes before that is done waits for it (a sound
-// is ready within a few milliseconds). start_sound() and stop_all() only queue a command for the
-// audio thread (lock-free, never blocking). The audio callback mixes up to 64 voices (the oldest is
-// replaced when all are busy), applies a soft limiter and never locks, allocates or logs. The
-// device is held only while something sounds (see DeviceHolder): an idle movie costs nothing.
+// define_sound() hands a sound to a worker thread that decodes it (uncompressed sounds are read on
+// the caller's thread) and resamples it to the output rate; a start that comes before that is
+// done waits for it (a sound is ready within a few milliseconds). start_sound() and stop_all() only
+// queue a command for the audio thread (lock-free, never blocking). The audio callback mixes up to
+// 64 voices (the oldest is replaced when all are busy), applies a soft limiter and never locks,
+// allocates or logs. The device is held only while something sounds (see DeviceHolder): an idle
+// movie costs nothing.
 #pragma once
 
 #include <cstdint>
@@ -67,8 +68,9 @@ class AudioEngine final : public SoundOutput {
     void render(std::span<float> interleaved);
     std::vector<float> render_frames(std::size_t frames);
 
-    // Why the last define_sound failed (the sound is then silent), or empty.
-    const std::string& last_error() const { return last_error_; }
+    // Why a define_sound failed (the sound is then silent), or empty. An MP3 stream is decoded
+    // on the worker: its failure shows here once it was tried (wait_until_ready() waits for it).
+    std::string last_error() const;
 
   private:
     explicit AudioEngine(int rate);

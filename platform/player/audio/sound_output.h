@@ -11,8 +11,8 @@ class SoundOutput {
   public:
     virtual ~SoundOutput() = default;
 
-    // A DefineSound of the movie, handed over once when the loader reaches it. Decoding happens
-    // here, on the caller's thread, never in the audio callback.
+    // A DefineSound of the movie, handed over once when the loader reaches it. Decoding never
+    // happens in the audio callback.
     virtual void define_sound(swf::CharacterId id, const swf::DefineSound& sound) = 0;
 
     // A StartSound: starts a new instance (or stops instances, per SyncStop). Called on the UI

@@ -52,8 +52,24 @@ void SoundPreparer::add(MixSound& sound, DecodedSound decoded) {
         sound.ready.store(true, std::memory_order_release);
         return;
     }
+    queue(Job{&sound, std::move(decoded), std::nullopt});
+}
+
+void SoundPreparer::add_mp3(MixSound& sound, const swf::DefineSound& definition) {
+    sound.channels = definition.format.stereo ? 2 : 1;
+    sound.frame_count =
+        resampled_frames(definition.sample_count, int(definition.format.sample_rate()), out_rate_);
+    queue(Job{&sound, {}, definition});
+}
+
+std::string SoundPreparer::last_error() const {
     std::lock_guard lock(mutex_);
-    waiting_.push_back(Job{&sound, std::move(decoded)});
+    return last_error_;
+}
+
+void SoundPreparer::queue(Job job) {
+    std::lock_guard lock(mutex_);
+    waiting_.push_back(std::move(job));
     if (!worker_.joinable()) {
         worker_ = std::jthread([this](std::stop_token stop) { work(stop); });
     }
@@ -84,11 +100,7 @@ void SoundPreparer::work(std::stop_token stop) {
         busy_ = true;
         lock.unlock();
 
-        const Resampler& resampler =
-            resamplers_.try_emplace(job.decoded.rate, job.decoded.rate, out_rate_).first->second;
-        // run() yields resampled_frames() frames, the count the sound was given in add().
-        job.sound->samples =
-            to_mix_samples(resampler.run(job.decoded.samples, job.decoded.channels));
+        job.sound->samples = prepare(job);
         measure_start(*job.sound, out_rate_);
         job.sound->ready.store(true, std::memory_order_release);
 
@@ -96,6 +108,29 @@ void SoundPreparer::work(std::stop_token stop) {
         busy_ = false;
         changed_.notify_all();
     }
+}
+
+std::vector<std::int16_t> SoundPreparer::prepare(Job& job) {
+    if (job.encoded) {
+        auto decoded = decode_sound(*job.encoded);
+        if (!decoded) {
+            std::lock_guard lock(mutex_);
+            last_error_ = decoded.error().describe();
+        } else {
+            job.decoded = std::move(*decoded);
+        }
+    }
+    std::vector<std::int16_t> samples;
+    if (job.decoded.rate == out_rate_) {
+        samples = to_mix_samples(job.decoded.samples);
+    } else if (job.decoded.rate > 0) {
+        const Resampler& resampler =
+            resamplers_.try_emplace(job.decoded.rate, job.decoded.rate, out_rate_).first->second;
+        samples = to_mix_samples(resampler.run(job.decoded.samples, job.decoded.channels));
+    }
+    // The mixer was told the frame count before decoding; a shorter stream ends in silence.
+    samples.resize(job.sound->frame_count * static_cast<std::size_t>(job.sound->channels));
+    return samples;
 }
 
 }  // namespace player

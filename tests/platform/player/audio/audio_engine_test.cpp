@@ -188,6 +188,39 @@ TEST(AudioEngine, NoteSoundPlaysAtTheDeviceRate) {
     EXPECT_EQ(out[2 * 20000], out[2 * 20000 + 1]) << "mono on both channels";
 }
 
+// MP3 streams are decoded on the engine's worker: one that cannot be decoded is silent and says
+// why once it was tried, one that holds fewer samples than it claims ends in silence, and neither
+// holds up the sounds defined after it.
+TEST(AudioEngine, BrokenMp3StreamsAreSilentAndTheirErrorIsKept) {
+    std::vector<std::uint8_t> noise(600);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = std::uint8_t(i * 37 + 11);
+    noise[0] = noise[1] = 0;  // SeekSamples 0
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> data;
+        bool error;
+    } cases[] = {{"no SeekSamples", {0x01}, true}, {"no MP3 frame in it", noise, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto engine = AudioEngine::offline(kRate);
+        swf::DefineSound broken;
+        broken.id = 1;
+        broken.format = swf::SoundFormatByte{swf::SoundFormat::Mp3, 2, true, false};
+        broken.sample_count = 1000;
+        broken.data = c.data;
+        engine->define_sound(1, broken);
+        engine->define_sound(2, pcm(2, ramp(100)));
+        engine->start_sound(1, {});
+        engine->start_sound(2, {});
+        const auto out = left_channel(engine->render_frames(1100));
+        EXPECT_EQ(!engine->last_error().empty(), c.error) << engine->last_error();
+        const auto ramp_alone = ramp(100);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_NEAR(out[i], i < 100 ? ramp_alone[i] : 0.0f, 1e-6) << "frame " << i;
+        }
+    }
+}
+
 TEST(AudioEngine, DeviceOrSilenceButNeverAFailure) {
     struct Case {
         const char* driver;
