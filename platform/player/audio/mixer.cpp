@@ -11,8 +11,10 @@ namespace player {
 std::vector<std::int16_t> to_mix_samples(std::span<const float> samples) {
     std::vector<std::int16_t> out(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        out[i] = static_cast<std::int16_t>(
-            std::clamp(std::lround(samples[i] * 32768.0f), -32768L, 32767L));
+        // Rounded half away from zero by hand: the library's lround is a call per sample, and
+        // this loop runs over every sample of every sound while the program starts.
+        const float scaled = std::clamp(samples[i] * 32768.0f, -32768.0f, 32767.0f);
+        out[i] = static_cast<std::int16_t>(scaled + (scaled < 0 ? -0.5f : 0.5f));
     }
     return out;
 }
