@@ -3,6 +3,7 @@
 // silent throughout and starts at an in point are as authored.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -135,6 +136,39 @@ TEST(SoundTiming, ASoundSilentThroughoutSoundsToItsEnd) {
     std::vector<float> last(2 * 2);
     mixer.render(last);
     EXPECT_EQ(mixer.active_voices(), 0u);
+}
+
+// A prompt start that reaches the output late (the device was being opened) may still catch up
+// inside what is left of the silence, but never skips into the attack.
+TEST(SoundTiming, ALatePromptStartSkipsNothingAudible) {
+    const std::vector<float> values = note_like(0.2, 0.1);
+    SoundPreparer preparer(kRate);
+    MixSound sound;
+    sound.id = 1;
+    preparer.add(sound, DecodedSound{kRate, 1, values});
+    const std::vector<float> held = as_16_bit(values);
+    std::size_t audible = 0;
+    while (std::abs(held[audible]) < 1.0f / 32768) ++audible;
+    for (const auto late : {std::chrono::milliseconds(0), std::chrono::milliseconds(150),
+                            std::chrono::milliseconds(400)}) {
+        SCOPED_TRACE(late.count());
+        Mixer mixer(kRate);
+        const AudioClock::time_point now = AudioClock::now();
+        StartRequest request;
+        request.sound = &sound;
+        request.from_attack = true;
+        request.asked_at = now - late;
+        ASSERT_TRUE(mixer.start(request));
+        std::vector<float> out(2 * values.size());
+        mixer.render(out, now);
+        const auto first = first_at(out, 1.0f / 32768);
+        ASSERT_TRUE(first.has_value());
+        // The first audible sample of the output is the sound's own first audible sample.
+        EXPECT_EQ(out[2 * *first], held[audible]);
+        const auto heard = first_at(out, kMinus40dB);
+        ASSERT_TRUE(heard.has_value());
+        EXPECT_LE(double(*heard) / kRate, kPromptLimitS);
+    }
 }
 
 TEST(SoundTiming, ThePianosNotesAreHeardAtOnceWhenPromptAndAtAQuarterSecondAsAuthored) {
