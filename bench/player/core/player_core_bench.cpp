@@ -356,23 +356,29 @@ void BM_FullFrame655x412_InPlace(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFrame655x412_InPlace)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// A warm full frame with marks drawn over key clips, as a host marks the next key (argument 1) or
-// letters every key (26); 0 marks is the frame alone. The overlay finds each key clip by its path
-// and measures it in the display list on every frame.
-void BM_FullFrame655x412_WithMarks(benchmark::State& state) {
-    player::Player player;
-    if (!start_piano(player, state)) return;
-    player::Renderer renderer;
-    player::Overlay overlay;
+// Marks over key clips as a host asks for them: the next key's ring, wash and letter (the first),
+// then the letters of the other keys.
+std::vector<player::Mark> key_marks(int count) {
     std::vector<player::Mark> marks;
-    for (int i = 0; i < state.range(0); ++i) {
+    for (int i = 0; i < count; ++i) {
         const char letter = char('a' + (i + 14) % 26);  // o first
         marks.push_back({.path = std::string("qing.") + letter,
                          .outline = i == 0 ? QColor(255, 150, 0, 230) : QColor(Qt::transparent),
                          .fill = i == 0 ? QColor(255, 200, 40, 70) : QColor(Qt::transparent),
                          .label = QString(QChar(letter - 'a' + 'A'))});
     }
-    overlay.set_marks(marks);
+    return marks;
+}
+
+// A warm full frame with marks drawn over key clips, as a host marks the next key (argument 1) or
+// letters every key (26); 0 marks is the frame alone. Nothing moves between frames, so after the
+// first the marks are neither measured nor painted again, only copied.
+void BM_FullFrame655x412_WithMarks(benchmark::State& state) {
+    player::Player player;
+    if (!start_piano(player, state)) return;
+    player::Renderer renderer;
+    player::Overlay overlay;
+    overlay.set_marks(key_marks(int(state.range(0))));
     QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
     const QTransform to_device =
         player::Renderer::stage_transform(QRectF(image.rect()), player.scene().stage);
@@ -387,6 +393,34 @@ void BM_FullFrame655x412_WithMarks(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFrame655x412_WithMarks)
     ->Arg(0)
+    ->Arg(1)
+    ->Arg(26)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
+
+// The overlay alone over a drawn frame: what the marks add to a frame without the frame's own
+// spread in the figure (argument: marks, as above).
+void BM_OverlayOnFrame655x412(benchmark::State& state) {
+    player::Player player;
+    if (!start_piano(player, state)) return;
+    player::Renderer renderer;
+    player::Overlay overlay;
+    overlay.set_marks(key_marks(int(state.range(0))));
+    QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&image);
+        renderer.render(painter, QRectF(image.rect()), player.scene(), player.dictionary());
+    }
+    const QTransform to_device =
+        player::Renderer::stage_transform(QRectF(image.rect()), player.scene().stage);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        overlay.paint(painter, player.stage(), to_device);
+    }
+    state.SetLabel("marks over key clips, the frame drawn once");
+}
+BENCHMARK(BM_OverlayOnFrame655x412)
     ->Arg(1)
     ->Arg(26)
     ->Unit(benchmark::kMicrosecond)

@@ -5,9 +5,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QRectF>
 #include <QString>
 #include <QTransform>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,20 +35,40 @@ class Overlay {
     bool empty() const { return marks_.empty(); }
 
     // Where each mark's object lies now, through `to_device` (stage twips to device pixels);
-    // a mark whose object is missing or draws nothing gets an empty rectangle.
-    std::vector<QRectF> places(const Stage& stage, const QTransform& to_device) const;
+    // a mark whose object is missing or draws nothing gets an empty rectangle. The places are
+    // measured again only when the stage's revision or the transform changed.
+    const std::vector<QRectF>& places(const Stage& stage, const QTransform& to_device) const;
     // The device area the marks cover, outlines and labels included.
     QRectF area(const Stage& stage, const QTransform& to_device) const;
     void paint(QPainter& painter, const Stage& stage, const QTransform& to_device) const;
+    // Another movie was loaded: its stage counts its revisions from the start again, so places
+    // measured on the one before must not be taken for its own.
+    void forget_places();
 
   private:
     std::vector<Mark> marks_;
-    // Each mark painted once for the place its object has now, so that a frame only copies it.
-    struct Picture {
-        QImage image;
-        QRectF place;  // the object's place within the picture
+
+    // The places measured last, and what they were measured on.
+    struct Measured {
+        const Stage* stage = nullptr;
+        std::uint64_t revision = 0;
+        QTransform to_device;
+        std::vector<QRectF> places;
     };
-    mutable std::vector<Picture> pictures_;
+    mutable Measured measured_;
+
+    // All marks painted together once for the places their objects have, cut to the pixels they
+    // touch, so that a frame copies one picture however many marks there are; painted again when
+    // a place, a mark or the device pixel ratio changes.
+    struct Layer {
+        bool valid = false;
+        QImage image;  // empty when no mark touches a pixel
+        QPoint at;     // the image's top left corner, in device-independent pixels
+        qreal pixel_ratio = 1.0;
+        std::vector<QRectF> places;  // the places it was painted for
+    };
+    mutable Layer layer_;
+    void compose(const std::vector<QRectF>& at, qreal pixel_ratio) const;
 };
 
 }  // namespace player

@@ -127,6 +127,7 @@ void PlayerView::navigate(const QString& path) {
         state_->player.set_sound_output(state_->own_audio.get());
     }
     state_->renderer.clear_caches();
+    state_->overlay.forget_places();
     // Read whole and at once: the file may be deleted right after this call.
     (void)state_->player.load_file(QFile::encodeName(path).toStdString());
     (void)state_->player.take_dirty_area();

@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include "platform/player/core/object_paths.h"
 #include "platform/player/core/player.h"
+#include "platform/player/render/renderer.h"
+#include "platform/player/view/overlay.h"
 #include "platform/player/view/player_view.h"
 #include "platform/swf/writer.h"
 #include "tests/platform/player/core/movie_kit.h"
@@ -70,6 +73,74 @@ TEST(ObjectPaths, NameObjectsFromTheRootAndMeasureThemOnTheStage) {
     EXPECT_EQ(player::mouse_target_path(player.stage(), 60 * swf::kTwipsPerPixel,
                                         35 * swf::kTwipsPerPixel),
               "");
+}
+
+// The boxed movie with `box` moved 30 px to the left on its second frame: `box.inner` covers
+// (20, 30) to (40, 40) there.
+swf::Movie moving_box_movie() {
+    return kit::movie(
+        {kit::rect_shape(1, 10, 10, 30, 20),
+         kit::sprite(2, 1, {kit::place(1, 1, "inner"), kit::show()}),
+         kit::place(1, 2, "box", 40, 20), kit::show(), kit::move(1, 10, 20), kit::show()},
+        2, 100, 50);
+}
+
+// The marks over a white 200 × 100 image, twice the stage.
+QImage marks_alone(const player::Overlay& overlay, player::Player& player) {
+    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    overlay.paint(painter, player.stage(),
+                  player::Renderer::stage_transform(QRectF(image.rect()), player.scene().stage));
+    return image;
+}
+
+std::string colour_at(const QImage& image, int x, int y) {
+    return image.pixelColor(x, y).name(QColor::HexArgb).toStdString();
+}
+
+// Marks are painted once and copied on later frames; a change of their object's place or of their
+// look must show in the very next frame, not the copy made for the one before.
+TEST(MarksKept, ShowAMovedObjectOrANewLookInTheNextFrame) {
+    ensure_application();
+    const QColor blue(0, 0, 255), red(255, 0, 0);
+    const player::Mark ring{.path = "box.inner", .outline = blue};
+    struct Case {
+        const char* change;
+        bool move;                 // the movie moves the object to its second frame's place
+        QColor outline;            // the mark's outline after the change
+        double left_px, right_px;  // the object's columns after the change, in image pixels
+    };
+    const Case cases[] = {
+        {"the object moves", true, blue, 40, 80},
+        {"the outline changes colour", false, red, 100, 140},
+        {"both", true, red, 40, 80},
+    };
+    for (const Case& c : cases) {
+        player::Player player;
+        player.load_movie(moving_box_movie());
+        player.advance(0.01);
+        player::Overlay overlay;
+        overlay.set_marks({ring});
+        const QImage before = marks_alone(overlay, player);
+        ASSERT_EQ(colour_at(before, 100 - 2, 70), "#ff0000ff")
+            << c.change << ": the first frame's mark";
+
+        if (c.move) player.advance(player.frame_interval());
+        if (c.outline != blue) {
+            player::Mark recoloured = ring;
+            recoloured.outline = c.outline;
+            overlay.set_marks({recoloured});
+        }
+        const QImage after = marks_alone(overlay, player);
+        const std::string outline = c.outline.name(QColor::HexArgb).toStdString();
+        EXPECT_EQ(colour_at(after, int(c.left_px) - 2, 70), outline) << c.change << ": left";
+        EXPECT_EQ(colour_at(after, int(c.right_px) + 2, 70), outline) << c.change << ": right";
+        if (c.move) {
+            EXPECT_EQ(colour_at(after, 140 + 2, 70), "#ffffffff")
+                << c.change << ": nothing left at the old place";
+        }
+    }
 }
 
 class Marks : public ::testing::Test {
