@@ -59,10 +59,16 @@ BestStore::Outcome BestStore::offer(const std::string& piece, practice::Mode mod
     QDir().mkpath(QFileInfo(file_path).absolutePath());
     QSaveFile file(file_path);
     const std::string text = bests_.format();
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
+    const qint64 size = qint64(text.size());
+    // Flushed before the commit: a disk that fills up during the write lets commit() put the cut
+    // short file in place of the old one without a word, while the flush reports the failure.
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), size) != size ||
+        !file.flush()) {
         outcome.error = file.errorString();
+        file.cancelWriting();
+        return outcome;
     }
+    if (!file.commit()) outcome.error = file.errorString();
     return outcome;
 }
 

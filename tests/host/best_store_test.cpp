@@ -1,5 +1,6 @@
 // The personal bests file: kept across runs, a damaged file reported once and replaced, and a
-// folder that cannot be written reported with the earlier file left as it was.
+// folder that cannot be written or a disk that fills up reported with the earlier file left as
+// it was.
 #include "host/best_store.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
+#include <string>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -78,6 +83,59 @@ TEST(BestStore, AFolderThatCannotBeWrittenIsReportedAndLosesNothing) {
     EXPECT_NE(saved.offer("曲", Mode::kWaitForMe, {90, 9}).error, "");
     EXPECT_TRUE(QFileInfo(saved.path()).isDir());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList()) << "no stray file";
+}
+
+// While it lives, no file of this process may grow past `bytes`: a write beyond fails as it
+// does on a full disk (and no signal ends the process for it).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = before_;
+        limited.rlim_cur = bytes;
+        applied_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    bool applied() const { return applied_; }
+
+  private:
+    rlimit before_{};
+    void (*handler_)(int) = SIG_DFL;
+    bool applied_ = false;
+};
+
+TEST(BestStore, ADiskThatFillsUpDuringASaveLosesNoEarlierBest) {
+    QTemporaryDir folder;
+    {
+        host::BestStore first_run(folder.path());
+        for (int piece = 0; piece < 20; ++piece) {
+            const std::string name = "曲 " + std::to_string(piece);
+            ASSERT_EQ(first_run.offer(name, Mode::kInTime, {80, 30}).error, "") << name;
+        }
+    }
+    const QByteArray earlier = read_all(host::BestStore(folder.path()).path());
+    ASSERT_GT(earlier.size(), 200);
+
+    host::BestStore store(folder.path());
+    {
+        // The new file stops growing a part of the way in.
+        const FileSizeLimit full_disk(100);
+        ASSERT_TRUE(full_disk.applied());
+        const auto outcome = store.offer("曲 3", Mode::kInTime, {95, 20});
+        EXPECT_TRUE(outcome.new_best);
+        EXPECT_EQ(outcome.before, (Best{80, 30}));
+        EXPECT_NE(outcome.error, "") << "the failed save is reported";
+    }
+    EXPECT_EQ(read_all(store.path()), earlier) << "the earlier file is untouched";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"bests.tsv"})
+        << "no partial file is left beside it";
+    host::BestStore next_run(folder.path());
+    EXPECT_EQ(next_run.find("曲 3", Mode::kInTime), (Best{80, 30}));
+    EXPECT_EQ(next_run.find("曲 19", Mode::kInTime), (Best{80, 30}));
 }
 
 }  // namespace
