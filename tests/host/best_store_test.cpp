@@ -9,10 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <csignal>
 #include <string>
 
-#include <sys/resource.h>
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -85,29 +84,6 @@ TEST(BestStore, AFolderThatCannotBeWrittenIsReportedAndLosesNothing) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList()) << "no stray file";
 }
 
-// While it lives, no file of this process may grow past `bytes`: a write beyond fails as it
-// does on a full disk (and no signal ends the process for it).
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &before_);
-        handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = before_;
-        limited.rlim_cur = bytes;
-        applied_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &before_);
-        std::signal(SIGXFSZ, handler_);
-    }
-    bool applied() const { return applied_; }
-
-  private:
-    rlimit before_{};
-    void (*handler_)(int) = SIG_DFL;
-    bool applied_ = false;
-};
-
 TEST(BestStore, ADiskThatFillsUpDuringASaveLosesNoEarlierBest) {
     QTemporaryDir folder;
     {
@@ -123,7 +99,7 @@ TEST(BestStore, ADiskThatFillsUpDuringASaveLosesNoEarlierBest) {
     host::BestStore store(folder.path());
     {
         // The new file stops growing a part of the way in.
-        const FileSizeLimit full_disk(100);
+        const test_support::FileSizeLimit full_disk(100);
         ASSERT_TRUE(full_disk.applied());
         const auto outcome = store.offer("曲 3", Mode::kInTime, {95, 20});
         EXPECT_TRUE(outcome.new_best);
