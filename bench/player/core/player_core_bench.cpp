@@ -426,6 +426,38 @@ BENCHMARK(BM_OverlayOnFrame655x412)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime();
 
+// The frame after a key press moved the practice mark: the marks change, so their picture is
+// painted anew (argument: marks, as above).
+void BM_OverlayOnFrame655x412_MarksChanged(benchmark::State& state) {
+    player::Player player;
+    if (!start_piano(player, state)) return;
+    player::Renderer renderer;
+    player::Overlay overlay;
+    std::vector<player::Mark> marks = key_marks(int(state.range(0)));
+    std::vector<player::Mark> moved = marks;
+    moved.front().path = "qing.p";
+    QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&image);
+        renderer.render(painter, QRectF(image.rect()), player.scene(), player.dictionary());
+    }
+    const QTransform to_device =
+        player::Renderer::stage_transform(QRectF(image.rect()), player.scene().stage);
+    bool flip = false;
+    for (auto _ : state) {
+        overlay.set_marks((flip = !flip) ? moved : marks);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        overlay.paint(painter, player.stage(), to_device);
+    }
+    state.SetLabel("marks set anew before each frame");
+}
+BENCHMARK(BM_OverlayOnFrame655x412_MarksChanged)
+    ->Arg(1)
+    ->Arg(26)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
+
 // A warm full frame on a desktop scaled to 125 % (1.25 device pixels per unit): argument 0 keeps
 // pictures, 1 paints every path in place, as fractional ratios were painted before pictures
 // could be kept at them.
