@@ -27,6 +27,22 @@ QString upper(char letter) {
 }
 }  // namespace
 
+std::optional<QRect> keys_on_screen(const ui::BrowserBox& piano) {
+    // The keyboard clip holds more than its keys (its bounds reach past the movie's stage), so
+    // the keys are measured one by one.
+    QRect keys;
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        if (const std::optional<QRect> key = piano.place_on_screen(key_clip_path(letter))) {
+            keys |= *key;
+        }
+    }
+    const QWidget* view = piano.content();
+    if (view == nullptr || keys.isNull()) return std::nullopt;
+    keys &= QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
+    if (keys.isEmpty()) return std::nullopt;
+    return keys;
+}
+
 std::string key_clip_path(char letter) {
     return std::string(kKeyboardClip) + "." + letter;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QRect>
 #include <QTimer>
 #include <optional>
 #include <string>
@@ -44,6 +45,9 @@ class PianoMarks {
     QTimer flash_end_;
 };
 
+// Where the piano's keys are drawn on the screen now: all the key clips together, as far as the
+// box shows them; nothing when the box shows no keys.
+std::optional<QRect> keys_on_screen(const ui::BrowserBox& piano);
 // The key clip of a key letter, as a path from the movie's root.
 std::string key_clip_path(char letter);
 // The key letter whose key clip `path` names; none for any other path.

@@ -43,6 +43,7 @@ void PiecePlaying::play_at_caret() {
                         const score::TextSpan& span = piece->steps[cues[index].step].span;
                         box_.select(span.start, span.length);
                     });
+    if (started_) started_();
 }
 
 void PiecePlaying::stop() {

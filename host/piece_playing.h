@@ -34,6 +34,8 @@ class PiecePlaying {
 
     // Runs before a piece starts playing (to stop a practice).
     void before_start(std::function<void()> handler) { before_start_ = std::move(handler); }
+    // Runs once a piece has started playing.
+    void on_started(std::function<void()> handler) { started_ = std::move(handler); }
 
     std::size_t tempo() const { return store_.play_tempo(); }
     void set_tempo(std::size_t index) { store_.set_play_tempo(index); }
@@ -48,6 +50,7 @@ class PiecePlaying {
     InputPlayback playback_;
     settings::Store& store_;
     std::function<void()> before_start_;
+    std::function<void()> started_;
 };
 
 }  // namespace host

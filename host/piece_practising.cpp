@@ -112,6 +112,7 @@ void PiecePractising::begin(const score::Piece& piece, std::span<const score::St
     if (options.mode == practice::Mode::kInTime) timer_.start();
     show_progress();
     send_cue(PracticeCue::Flash::kNone);
+    if (started_) started_();
 }
 
 void PiecePractising::stop() {

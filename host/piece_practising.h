@@ -64,6 +64,8 @@ class PiecePractising {
     bool is_practising() const { return take_ != nullptr; }
     // Runs before a practice starts (to stop a piece that plays).
     void before_start(std::function<void()> handler) { before_start_ = std::move(handler); }
+    // Runs once a take has started (each pass of a loop too).
+    void on_started(std::function<void()> handler) { started_ = std::move(handler); }
     // Plays the metronome's click; `accented` for a bar's first beat.
     void on_click(std::function<void(bool accented)> handler) { click_ = std::move(handler); }
     // Told whenever what the piano should show changes.
@@ -101,6 +103,7 @@ class PiecePractising {
     settings::Store& store_;
     BestStore* bests_;
     std::function<void()> before_start_;
+    std::function<void()> started_;
     std::function<void(const PracticeCue&)> cue_;
     std::function<void(bool)> click_;
     double last_tick_ = 0;

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "host/metronome_click.h"
+#include "host/score_placement.h"
 
 namespace host {
 
@@ -111,6 +112,11 @@ void ScoreWindows::open() {
     };
     window_ =
         std::make_unique<ScoreWindow>(session_, text_, icon_, pieces_, piano, store_, &bests_);
+    placed_at_.reset();
+    // The window opens centred, over the middle of the keys: a piece that starts on the piano
+    // moves it aside, so that the keys played and the next key's mark stay in sight.
+    window_->playing().on_started([this] { keep_keyboard_in_sight(); });
+    window_->practising().on_started([this] { keep_keyboard_in_sight(); });
     window_->practising().on_cue([this](const PracticeCue& cue) {
         if (marks_ != nullptr) marks_->show(cue);
     });
@@ -123,6 +129,27 @@ void ScoreWindows::open() {
     window.raise_created();
     window.raise_size_changed();
     window.show_and_activate();
+}
+
+void ScoreWindows::keep_keyboard_in_sight() {
+    ScoreWindow* open = current();
+    if (open == nullptr || piano_ == nullptr || piano_->content() == nullptr) return;
+    // A Wayland client cannot place its windows, nor learn where they are.
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) return;
+    QWidget* score = open->window().widget();
+    if (placed_at_ && score->pos() != *placed_at_) return;  // the user put it where it is
+    const std::optional<QRect> keyboard = keys_on_screen(*piano_);
+    if (!keyboard) return;
+    QWidget* main_window = piano_->content()->window();
+    const std::optional<QPoint> place = score_window_place({
+        .screen = main_window->screen()->availableGeometry(),
+        .main_window = main_window->frameGeometry(),
+        .keyboard = *keyboard,
+        .score_window = score->frameGeometry(),
+    });
+    if (!place) return;
+    score->move(*place);
+    placed_at_ = *place;
 }
 
 QString score_text_from_bytes(std::span<const std::uint8_t> bytes) {

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QIcon>
+#include <QPoint>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "host/best_store.h"
@@ -61,6 +63,10 @@ class ScoreWindows {
     void connect_piano(ui::BrowserBox* piano, PianoMarks* marks);
 
   private:
+    // Moves the score window off the piano's keyboard when it covers it, unless the user has
+    // moved it since the last time it was moved for them.
+    void keep_keyboard_in_sight();
+
     ui::Session& session_;
     QString text_;
     QIcon icon_;
@@ -70,6 +76,7 @@ class ScoreWindows {
     PianoMarks* marks_ = nullptr;
     BestStore bests_;
     std::unique_ptr<ScoreWindow> window_;
+    std::optional<QPoint> placed_at_;  // where the score window was last moved to
 };
 
 // The score text for the edit box: the UTF-8 bytes with their CR LF breaks as plain line breaks.

@@ -97,6 +97,15 @@ std::string BrowserBox::object_at(double x, double y) const {
     return view ? view_of(view)->path_at(x, y) : std::string();
 }
 
+std::optional<QRect> BrowserBox::place_on_screen(std::string_view path) const {
+    QWidget* view = content();
+    if (!view) return std::nullopt;
+    const std::optional<QRectF> place = view_of(view)->place_of(path);
+    if (!place) return std::nullopt;
+    const QRect in_view = place->toAlignedRect();
+    return QRect(view->mapToGlobal(in_view.topLeft()), in_view.size());
+}
+
 void BrowserBox::set_marks(std::vector<Mark> marks) {
     if (QWidget* view = content()) view_of(view)->set_marks(std::move(marks));
 }

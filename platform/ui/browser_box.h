@@ -2,13 +2,16 @@
 // plays the SWF movie at that address; it holds the keyboard focus for the movie.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/player/audio/sound_timing.h"
@@ -66,6 +69,9 @@ class BrowserBox final : public Control {
     // The path of the movie's object that a mouse press at (x, y), in stage pixels, would go to
     // now ("clip.child"); empty when none.
     std::string object_at(double x, double y) const;
+    // Where the movie's object at `path` ("clip.child") lies on the screen now, in global
+    // coordinates; nothing when it is missing or the box shows no movie.
+    std::optional<QRect> place_on_screen(std::string_view path) const;
     // Marks drawn over objects of the movie, in place of those before; each follows its object.
     void set_marks(std::vector<Mark> marks);
     // The box's context menu (the right mouse button on the content).

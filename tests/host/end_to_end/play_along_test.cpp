@@ -5,6 +5,8 @@
 // notes chosen in the piano's menu are still chosen when the program is started again.
 // Practising: F6 marks the next key of the piece on the piano, the score window's letters move
 // the mark along or count a mistake, Esc takes the mark away, and a passage ends in a summary.
+// The score window opens over the keys; a piece that starts (F5 or F6) moves it off them, unless
+// the user has put it back there.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -34,6 +36,23 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
             << "the piano never showed: " << program_.errors().toStdString();
         ASSERT_TRUE(wait_for([&] { return still(1000); }, 10000)) << "the piano never stood still";
         idle_ = desktop_.screen();
+        keyboard_ = measure_keyboard();
+        ASSERT_FALSE(keyboard_.isNull()) << "no key of the piano went down";
+    }
+
+    // The keyboard's rectangle on the screen: what changes while the keys at its two ends, long
+    // and short, are held down.
+    QRect measure_keyboard() {
+        QRect keys;
+        for (const QString key : {"a", "b", "y", "z"}) {
+            desktop_.key_down(key);
+            const bool down = a_key_goes_down(3000);
+            QThread::msleep(200);  // the key's picture is drawn whole
+            if (down) keys |= marked_area();
+            desktop_.key_up(key);
+            if (!wait_for([&] { return piano_is_idle(); }, 3000)) return {};
+        }
+        return keys;
     }
 
     void xdotool(const QStringList& arguments) {
@@ -55,11 +74,12 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
         QThread::msleep(ms);
         return difference(before, desktop_.screen(), watched()).pixels == 0;
     }
-    // The part of the movie that no other window covers.
-    QRect watched() const {
-        QRect area = movie_area(*main_);
-        if (covering_.has_value()) area.setLeft(std::max(area.left(), covering_->right() + 1));
-        return area;
+    // The piano's keys, where presses and marks show, once they are known; the movie before.
+    QRect watched() const { return keyboard_.isNull() ? movie_area(*main_) : keyboard_; }
+    // True when the window `id` is shown and its frame leaves the keys in sight.
+    bool clear_of_the_keys(const QString& id) const {
+        const std::optional<ShownWindow> window = desktop_.window(id);
+        return window.has_value() && !window->outer().intersects(keyboard_);
     }
     bool piano_is_idle() { return difference(idle_, desktop_.screen(), watched()).pixels == 0; }
     // Waits for a key of the piano to go down.
@@ -79,13 +99,9 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
             },
             10000);
         if (!score) return score;
-        // Moved to the screen's left edge, it leaves the middle of the keyboard in sight.
-        xdotool({"windowmove", score->id, "0", "0"});
-        wait_for([&] { return desktop_.window(score->id)->outer().left() == 0; }, 3000);
+        // It opens centred on the screen, over the middle of the keys, until a piece starts.
+        wait_for([&] { return desktop_.window(score->id)->outer().intersects(keyboard_); }, 3000);
         score = desktop_.window(score->id);
-        if (score) covering_ = score->outer();
-        wait_for([&] { return still(800); }, 5000);
-        idle_ = desktop_.screen();
         xdotool({"windowactivate", "--sync", score->id});
         QThread::msleep(300);
         return score;
@@ -121,7 +137,7 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
     VirtualDesktop desktop_;
     ProgramRunner program_{desktop_};
     std::optional<ShownWindow> main_;
-    std::optional<QRect> covering_;  // a window over the left of the piano
+    QRect keyboard_;  // the piano's keys on the screen
     QImage idle_;
 };
 
@@ -181,8 +197,12 @@ TEST_F(PlayAlongOnTheDesktop, BothContextMenusAreDrawnWithTheirItems) {
 TEST_F(PlayAlongOnTheDesktop, F5PlaysThePieceAtTheCaretAndStopsItAndClosingTheScoreWindowStopsIt) {
     const std::optional<ShownWindow> score = open_score_window();
     ASSERT_TRUE(score.has_value()) << "the score window never appeared";
-    // The caret stands at the start of the text: the first piece.
+    ASSERT_FALSE(clear_of_the_keys(score->id)) << "the score window opens over the keys";
+    // The caret stands at the start of the text: the first piece. Playing it moves the score
+    // window off the keys.
     keys({"F5"});
+    ASSERT_TRUE(wait_for([&] { return clear_of_the_keys(score->id); }, 3000))
+        << "the score window still covers the keys";
     EXPECT_TRUE(a_key_goes_down(3000)) << "F5 played nothing on the piano";
     QThread::msleep(1000);
     keys({"F5"});
@@ -243,8 +263,11 @@ TEST_F(PlayAlongOnTheDesktop, F6MarksTheNextKeyTheLettersMoveItAndEscTakesItAway
     const std::optional<ShownWindow> score = open_score_window();
     ASSERT_TRUE(score.has_value()) << "the score window never appeared";
     const QString title = title_of(score->id);
+    ASSERT_FALSE(clear_of_the_keys(score->id)) << "the score window opens over the keys";
     // The caret stands at the start of the first piece: O O S S T T S- ...
     keys({"F6"});
+    ASSERT_TRUE(wait_for([&] { return clear_of_the_keys(score->id); }, 3000))
+        << "the score window still covers the keys";
     ASSERT_TRUE(wait_for([&] { return !marked_area().isNull(); }, 3000)) << "no mark appeared";
     QThread::msleep(300);
     const QRect on_o = marked_area();
@@ -270,11 +293,35 @@ TEST_F(PlayAlongOnTheDesktop, F6MarksTheNextKeyTheLettersMoveItAndEscTakesItAway
     EXPECT_EQ(program_.process().state(), QProcess::Running);
 }
 
+TEST_F(PlayAlongOnTheDesktop, AScoreWindowTheUserPutOverTheKeysStaysThere) {
+    const std::optional<ShownWindow> score = open_score_window();
+    ASSERT_TRUE(score.has_value()) << "the score window never appeared";
+    const QPoint centred = score->outer().topLeft();
+    keys({"F6"});
+    ASSERT_TRUE(wait_for([&] { return clear_of_the_keys(score->id); }, 3000))
+        << "the score window still covers the keys";
+    keys({"Escape"});
+    // The user drags it back over the keys and starts again.
+    xdotool({"windowmove", score->id, QString::number(centred.x()), QString::number(centred.y())});
+    ASSERT_TRUE(wait_for([&] { return !clear_of_the_keys(score->id); }, 3000));
+    xdotool({"windowactivate", "--sync", score->id});
+    keys({"F6"});
+    ASSERT_TRUE(
+        wait_for([&] { return title_of(score->id).startsWith(QString::fromUtf8("练习：")); }, 3000))
+        << "the practice did not start";
+    EXPECT_FALSE(wait_for([&] { return clear_of_the_keys(score->id); }, 1500))
+        << "the program moved a window the user had placed";
+    keys({"Escape"});
+    EXPECT_EQ(program_.process().state(), QProcess::Running);
+}
+
 TEST_F(PlayAlongOnTheDesktop, ASelectedPassageEndsWithItsSummary) {
     const std::optional<ShownWindow> score = open_score_window();
     ASSERT_TRUE(score.has_value()) << "the score window never appeared";
     // Select "OOS" at the start of the first piece's first score line.
     keys({"ctrl+Home", "Down", "Home", "shift+Right", "shift+Right", "shift+Right", "F6"});
+    ASSERT_TRUE(wait_for([&] { return clear_of_the_keys(score->id); }, 3000))
+        << "the score window still covers the keys";
     ASSERT_TRUE(wait_for([&] { return !marked_area().isNull(); }, 3000)) << "no mark appeared";
     EXPECT_TRUE(title_of(score->id).startsWith("练习：0 / 3")) << title_of(score->id).toStdString();
     keys({"o", "p", "o", "s"});
