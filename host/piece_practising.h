@@ -64,7 +64,7 @@ class PiecePractising {
     bool is_practising() const { return take_ != nullptr; }
     // Runs before a practice starts (to stop a piece that plays).
     void before_start(std::function<void()> handler) { before_start_ = std::move(handler); }
-    // Runs once a take has started (each pass of a loop too).
+    // Runs once a take has started, 再来一次 included.
     void on_started(std::function<void()> handler) { started_ = std::move(handler); }
     // Plays the metronome's click; `accented` for a bar's first beat.
     void on_click(std::function<void(bool accented)> handler) { click_ = std::move(handler); }
