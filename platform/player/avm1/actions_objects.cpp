@@ -33,13 +33,13 @@ void Interpreter::action_define_local2(Step& step) {
     Frame& frame = step.frame;
     const std::string name = to_string(frame.pop());
     const ObjectPtr& home = frame.locals ? frame.locals : frame.timeline;
-    if (home && !home->find_own(name)) define_local(frame, name, Value{});
+    if (home && !home->find_property(name, fold_case_)) define_local(frame, name, Value{});
 }
 
 void Interpreter::action_delete(Step& step) {
     const std::string name = to_string(step.frame.pop());
     const Value object = step.frame.pop();
-    step.frame.push(object.is_object() && object.object()->remove_own(name));
+    step.frame.push(object.is_object() && delete_member(object.object(), name));
 }
 
 void Interpreter::action_delete2(Step& step) {
@@ -151,7 +151,7 @@ void Interpreter::action_init_object(Step& step) {
     for (std::size_t i = 0; i < n; ++i) {
         Value value = frame.pop();
         const std::string name = to_string(frame.pop());
-        if (!object->find_own(name)) object->set_own(name, std::move(value));
+        if (!object->find_own(name, fold_case_)) object->set_own(name, std::move(value));
     }
     frame.push(object);
 }
@@ -188,8 +188,8 @@ void Interpreter::action_extends(Step& step) {
     ObjectPtr prototype = new_object();
     const Value super_prototype = get_member(superclass.object(), "prototype");
     prototype->proto = super_prototype.is_object() ? super_prototype.object() : nullptr;
-    prototype->set_own("__constructor__", superclass);
-    subclass.object()->set_own("prototype", prototype);
+    prototype->define_own("__constructor__", superclass, kDontEnum);
+    set_member(subclass.object(), "prototype", prototype);
 }
 
 void Interpreter::action_enumerate(Step& step) {
@@ -198,7 +198,9 @@ void Interpreter::action_enumerate(Step& step) {
     if (step.action.op == Op::Enumerate) object = get_variable(frame, to_string(object));
     frame.push(Null{});  // the end marker
     if (object.is_object()) {
-        for (const auto& name : object.object()->own_names()) frame.push(name);
+        // Pushed last first: for-in takes them from the top.
+        const std::vector<std::string> names = enumerable_names(object.object());
+        for (auto it = names.rbegin(); it != names.rend(); ++it) frame.push(*it);
     }
 }
 

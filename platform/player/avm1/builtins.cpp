@@ -1,31 +1,53 @@
-// The built-in objects scripts find on the global object: Object, Function.prototype, Array,
-// MovieClip, Key, Math and the global conversion functions.
+// The built-in objects scripts find on the global object, and what their files share. Here:
+// Object, Function and the global functions; each other class has a file of its own.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
-#include "platform/player/avm1/interpreter.h"
+#include "platform/player/avm1/builtin_kit.h"
 
 namespace player::avm1 {
-namespace {
 
-using Args = std::span<const Value>;
+namespace builtins {
 
-Value arg(Args args, std::size_t index) {
-    return index < args.size() ? args[index] : Value{};
+void method(Interpreter& in, const ObjectPtr& owner, std::string_view name,
+            NativeFunction function) {
+    owner->define_own(name, in.new_native_function(std::move(function)), kDontEnum);
 }
 
-// Key codes scripts reach as Key.LEFT and so on.
-struct KeyConstant {
-    const char* name;
-    int code;
-};
-constexpr KeyConstant kKeyConstants[] = {
-    {"BACKSPACE", 8}, {"TAB", 9},     {"ENTER", 13},     {"SHIFT", 16}, {"CONTROL", 17},
-    {"CAPSLOCK", 20}, {"ESCAPE", 27}, {"SPACE", 32},     {"PGUP", 33},  {"PGDN", 34},
-    {"END", 35},      {"HOME", 36},   {"LEFT", 37},      {"UP", 38},    {"RIGHT", 39},
-    {"DOWN", 40},     {"INSERT", 45}, {"DELETEKEY", 46},
-};
+void constant(const ObjectPtr& owner, std::string_view name, Value value) {
+    owner->define_own(name, std::move(value), kDontEnum | kDontDelete | kReadOnly);
+}
+
+ObjectPtr constructor(Interpreter& in, const ObjectPtr& prototype, NativeFunction call,
+                      NativeFunction construct) {
+    ObjectPtr ctor = in.new_native_function(std::move(call));
+    ctor->native_construct = std::move(construct);
+    ctor->define_own("prototype", prototype, kDontEnum | kDontDelete);
+    prototype->define_own("constructor", ctor, kDontEnum);
+    return ctor;
+}
+
+std::vector<Value> array_elements(Interpreter& in, const Value& array) {
+    std::vector<Value> elements;
+    if (!array.is_object()) return elements;
+    const double length = in.to_number(in.get_member(array.object(), "length"));
+    if (!std::isfinite(length) || length <= 0) return elements;
+    const auto count = static_cast<std::size_t>(std::min(length, double(1 << 20)));
+    elements.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        elements.push_back(in.get_member(array.object(), std::to_string(i)));
+    }
+    return elements;
+}
+
+Value unboxed(const Value& value) {
+    if (value.is_object() && value.object()->primitive) return *value.object()->primitive;
+    return value;
+}
+
+namespace {
 
 double parse_int(const std::string& text, const Value& radix_value, Interpreter& in) {
     std::size_t i = 0;
@@ -74,278 +96,182 @@ double parse_float(const std::string& text) {
     return std::nan("");
 }
 
-std::vector<Value> array_elements(Interpreter& in, const Value& array) {
-    std::vector<Value> elements;
-    if (!array.is_object()) return elements;
-    const double length = in.to_number(in.get_member(array.object(), "length"));
-    if (!std::isfinite(length) || length <= 0) return elements;
-    const auto count = static_cast<std::size_t>(std::min(length, 65536.0));
-    for (std::size_t i = 0; i < count; ++i) {
-        elements.push_back(in.get_member(array.object(), std::to_string(i)));
-    }
-    return elements;
+bool keeps_in_escape(unsigned char c) {
+    return std::isalnum(c) != 0;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 }  // namespace
 
-void install_builtin_objects(Interpreter& in, const ObjectPtr& global) {
-    const auto method = [&in](const ObjectPtr& owner, const char* name, NativeFunction function) {
-        owner->set_own(name, in.new_native_function(std::move(function)));
-    };
-    const auto constructor = [&in](const ObjectPtr& prototype, NativeFunction function) {
-        ObjectPtr ctor = in.new_native_function(std::move(function));
-        ctor->set_own("prototype", prototype);
-        prototype->set_own("constructor", ctor);
-        return ctor;
-    };
-
+void install_object_and_function(Interpreter& in, const ObjectPtr& global) {
     // ---- Object ----
-    const ObjectPtr& object_proto = in.object_prototype_;
-    global->set_own(
-        "Object", constructor(object_proto, [](Interpreter& in, const Value&, Args args) -> Value {
-            if (!args.empty() && args[0].is_object()) return args[0];
-            return in.new_object();
-        }));
-    method(object_proto, "toString",
+    const ObjectPtr& object_proto = in.object_prototype();
+    const NativeFunction make_object = [](Interpreter& in, const Value&, Args args) -> Value {
+        if (!args.empty() && args[0].is_object()) return args[0];
+        if (!args.empty() && in.prototype_of_primitive(args[0])) return in.box(args[0]);
+        return in.new_object();
+    };
+    global->define_own("Object", constructor(in, object_proto, make_object, make_object),
+                       kDontEnum);
+    method(in, object_proto, "toString",
            [](Interpreter&, const Value&, Args) -> Value { return "[object Object]"; });
-    method(object_proto, "valueOf", [](Interpreter&, const Value& self, Args) { return self; });
-    method(object_proto, "hasOwnProperty", [](Interpreter& in, const Value& self, Args args) {
-        return Value(self.is_object() &&
-                     self.object()->find_own(in.to_string(arg(args, 0))) != nullptr);
+    method(in, object_proto, "valueOf", [](Interpreter&, const Value& self, Args) { return self; });
+    method(in, object_proto, "hasOwnProperty", [](Interpreter& in, const Value& self, Args args) {
+        return Value(self.is_object() && self.object()->find_property(in.to_string(arg(args, 0)),
+                                                                      in.fold_case()) != nullptr);
     });
+    method(in, object_proto, "isPropertyEnumerable",
+           [](Interpreter& in, const Value& self, Args args) {
+               if (!self.is_object()) return Value(false);
+               const Property* property =
+                   self.object()->find_property(in.to_string(arg(args, 0)), in.fold_case());
+               return Value(property != nullptr && !(property->flags & kDontEnum));
+           });
+    method(in, object_proto, "isPrototypeOf", [](Interpreter&, const Value& self, Args args) {
+        const Value other = arg(args, 0);
+        if (!self.is_object() || !other.is_object()) return Value(false);
+        int steps = 0;
+        for (const Object* at = other.object()->proto.get(); at && steps < 256;
+             at = at->proto.get(), ++steps) {
+            if (at == self.object().get()) return Value(true);
+        }
+        return Value(false);
+    });
+    // addProperty(name, getter, setter): reads call the getter, writes the setter (none: the
+    // property is read only).
+    method(in, object_proto, "addProperty", [](Interpreter& in, const Value& self, Args args) {
+        const std::string name = in.to_string(arg(args, 0));
+        const Value getter = arg(args, 1);
+        const Value setter = arg(args, 2);
+        if (!self.is_object() || name.empty() || !getter.is_object() ||
+            !getter.object()->is_function()) {
+            return Value(false);
+        }
+        const bool has_setter = setter.is_object() && setter.object()->is_function();
+        if (!has_setter && !setter.is_null()) return Value(false);
+        Property& property = self.object()->define_own(name, Value{}, 0, in.fold_case());
+        property.getter = getter.object();
+        if (has_setter) property.setter = setter.object();
+        return Value(true);
+    });
+    method(in, object_proto, "toLocaleString",
+           [](Interpreter& in, const Value& self, Args) -> Value { return in.to_string(self); });
 
     // ---- Function ----
-    const ObjectPtr& function_proto = in.function_prototype_;
-    global->set_own("Function", constructor(function_proto, [](Interpreter&, const Value&, Args) {
-                        return Value{};
-                    }));
-    method(function_proto, "call", [](Interpreter& in, const Value& self, Args args) {
+    const ObjectPtr& function_proto = in.function_prototype();
+    global->define_own(
+        "Function",
+        constructor(in, function_proto, [](Interpreter&, const Value&, Args) { return Value{}; }),
+        kDontEnum);
+    method(in, function_proto, "call", [](Interpreter& in, const Value& self, Args args) {
         return in.call(self, arg(args, 0), args.empty() ? args : args.subspan(1));
     });
-    method(function_proto, "apply", [](Interpreter& in, const Value& self, Args args) {
+    method(in, function_proto, "apply", [](Interpreter& in, const Value& self, Args args) {
         const std::vector<Value> list = array_elements(in, arg(args, 1));
         return in.call(self, arg(args, 0), list);
     });
+}
 
-    // ---- Array ----
-    const ObjectPtr& array_proto = in.array_prototype_;
-    global->set_own(
-        "Array", constructor(array_proto, [](Interpreter& in, const Value&, Args args) -> Value {
-            if (args.size() == 1 && args[0].is_number()) {
-                ObjectPtr array = in.new_array({});
-                const double length = args[0].number();
-                array->set_own("length",
-                               std::isfinite(length) && length > 0 ? std::floor(length) : 0.0);
-                return array;
-            }
-            return in.new_array(args);
-        }));
-    method(array_proto, "push", [](Interpreter& in, const Value& self, Args args) -> Value {
-        if (!self.is_object()) return {};
-        double length = in.to_number(in.get_member(self.object(), "length"));
-        if (!std::isfinite(length) || length < 0) length = 0;
-        for (const Value& value : args) {
-            self.object()->set_own(number_to_string(length), value);
-            length += 1;
-        }
-        self.object()->set_own("length", length);
-        return length;
+void install_global_functions(Interpreter& in, const ObjectPtr& global) {
+    constant(global, "NaN", std::nan(""));
+    constant(global, "Infinity", HUGE_VAL);
+    method(in, global, "parseInt", [](Interpreter& in, const Value&, Args args) -> Value {
+        return parse_int(in.to_string(arg(args, 0)), arg(args, 1), in);
     });
-    method(array_proto, "pop", [](Interpreter& in, const Value& self, Args) -> Value {
-        if (!self.is_object()) return {};
-        const double length = in.to_number(in.get_member(self.object(), "length"));
-        if (!std::isfinite(length) || length < 1) return {};
-        const std::string last = number_to_string(length - 1);
-        Value value = in.get_member(self.object(), last);
-        self.object()->remove_own(last);
-        self.object()->set_own("length", length - 1);
-        return value;
+    method(in, global, "parseFloat", [](Interpreter& in, const Value&, Args args) -> Value {
+        return parse_float(in.to_string(arg(args, 0)));
     });
-    const NativeFunction join = [](Interpreter& in, const Value& self, Args args) -> Value {
-        const std::string separator = args.empty() ? "," : in.to_string(args[0]);
+    method(in, global, "isNaN", [](Interpreter& in, const Value&, Args args) -> Value {
+        return std::isnan(in.to_number(arg(args, 0)));
+    });
+    method(in, global, "isFinite", [](Interpreter& in, const Value&, Args args) -> Value {
+        return std::isfinite(in.to_number(arg(args, 0)));
+    });
+    method(in, global, "getTimer", [](Interpreter& in, const Value&, Args) -> Value {
+        return static_cast<double>(in.milliseconds_since_start());
+    });
+    // Every byte but letters and digits becomes %XX.
+    method(in, global, "escape", [](Interpreter& in, const Value&, Args args) -> Value {
+        const std::string text = in.to_string(arg(args, 0));
         std::string out;
-        const std::vector<Value> elements = array_elements(in, self);
-        for (std::size_t i = 0; i < elements.size(); ++i) {
-            if (i) out += separator;
-            if (!elements[i].is_undefined() && !elements[i].is_null()) {
-                out += in.to_string(elements[i]);
+        for (unsigned char c : text) {
+            if (keeps_in_escape(c)) {
+                out += static_cast<char>(c);
+            } else {
+                char code[4];
+                std::snprintf(code, sizeof code, "%%%02X", c);
+                out += code;
             }
-            if (out.size() > Interpreter::kMaxStringBytes) {
-                throw ScriptAbort{"a string grew too long in Array.join"};
+        }
+        return Interpreter::checked_string(std::move(out));
+    });
+    method(in, global, "unescape", [](Interpreter& in, const Value&, Args args) -> Value {
+        const std::string text = in.to_string(arg(args, 0));
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '%' && i + 2 < text.size() + 0 && hex_digit(text[i + 1]) >= 0 &&
+                hex_digit(text[i + 2]) >= 0) {
+                out += static_cast<char>(hex_digit(text[i + 1]) * 16 + hex_digit(text[i + 2]));
+                i += 2;
+            } else {
+                out += text[i];
             }
         }
         return out;
-    };
-    method(array_proto, "join", join);
-    method(array_proto, "toString",
-           [join](Interpreter& in, const Value& self, Args) { return join(in, self, {}); });
-
-    // ---- conversions and globals ----
-    method(global, "Number", [](Interpreter& in, const Value&, Args args) -> Value {
-        return args.empty() ? 0.0 : in.to_number(args[0]);
     });
-    method(global, "String", [](Interpreter& in, const Value&, Args args) -> Value {
-        return args.empty() ? std::string() : in.to_string(args[0]);
-    });
-    method(global, "Boolean", [](Interpreter& in, const Value&, Args args) -> Value {
-        return !args.empty() && in.to_boolean(args[0]);
-    });
-    method(global, "parseInt", [](Interpreter& in, const Value&, Args args) -> Value {
-        return parse_int(in.to_string(arg(args, 0)), arg(args, 1), in);
-    });
-    method(global, "parseFloat", [](Interpreter& in, const Value&, Args args) -> Value {
-        return parse_float(in.to_string(arg(args, 0)));
-    });
-    method(global, "isNaN", [](Interpreter& in, const Value&, Args args) -> Value {
-        return std::isnan(in.to_number(arg(args, 0)));
-    });
-    method(global, "isFinite", [](Interpreter& in, const Value&, Args args) -> Value {
-        return std::isfinite(in.to_number(arg(args, 0)));
-    });
-    method(global, "getTimer", [](Interpreter& in, const Value&, Args) -> Value {
-        return static_cast<double>(in.milliseconds_since_start());
-    });
-    // Compilers emit it to hide class members from for-in; nothing here depends on it.
-    method(global, "ASSetPropFlags", [](Interpreter&, const Value&, Args) { return Value{}; });
-
-    // ---- Math ----
-    ObjectPtr math = in.new_object();
-    global->set_own("Math", math);
-    math->set_own("PI", M_PI);
-    math->set_own("E", M_E);
-    math->set_own("SQRT2", M_SQRT2);
-    const auto unary = [&](const char* name, double (*function)(double)) {
-        method(math, name, [function](Interpreter& in, const Value&, Args args) -> Value {
-            return function(in.to_number(arg(args, 0)));
-        });
-    };
-    unary("abs", [](double x) { return std::fabs(x); });
-    unary("ceil", [](double x) { return std::ceil(x); });
-    unary("floor", [](double x) { return std::floor(x); });
-    unary("round", [](double x) { return std::floor(x + 0.5); });
-    unary("sqrt", [](double x) { return std::sqrt(x); });
-    unary("sin", [](double x) { return std::sin(x); });
-    unary("cos", [](double x) { return std::cos(x); });
-    unary("tan", [](double x) { return std::tan(x); });
-    unary("atan", [](double x) { return std::atan(x); });
-    unary("exp", [](double x) { return std::exp(x); });
-    unary("log", [](double x) { return std::log(x); });
-    method(math, "pow", [](Interpreter& in, const Value&, Args args) -> Value {
-        return std::pow(in.to_number(arg(args, 0)), in.to_number(arg(args, 1)));
-    });
-    method(math, "atan2", [](Interpreter& in, const Value&, Args args) -> Value {
-        return std::atan2(in.to_number(arg(args, 0)), in.to_number(arg(args, 1)));
-    });
-    method(math, "min", [](Interpreter& in, const Value&, Args args) -> Value {
-        double result = INFINITY;
-        for (const Value& v : args) {
-            const double x = in.to_number(v);
-            if (std::isnan(x)) return x;
-            result = std::min(result, x);
-        }
-        return result;
-    });
-    method(math, "max", [](Interpreter& in, const Value&, Args args) -> Value {
-        double result = -INFINITY;
-        for (const Value& v : args) {
-            const double x = in.to_number(v);
-            if (std::isnan(x)) return x;
-            result = std::max(result, x);
-        }
-        return result;
-    });
-    method(math, "random", [](Interpreter& in, const Value&, Args) -> Value {
-        return in.next_random() / 4294967296.0;
-    });
-
-    // ---- MovieClip ----
-    const ObjectPtr& clip_proto = in.movie_clip_prototype_;
-    global->set_own("MovieClip", constructor(clip_proto, [](Interpreter&, const Value&, Args) {
-                        return Value{};
-                    }));
-    const auto clip_method = [&](const char* name,
-                                 std::function<Value(Interpreter&, ClipHandle, Args)> body) {
-        std::string label = name;
-        method(clip_proto, name, [body, label](Interpreter& in, const Value& self, Args args) {
-            const ClipHandle clip = in.clip_of(self);
-            if (clip == kNoClip) {
-                in.log("MovieClip." + label + " called on something that is not a clip on stage");
-                return Value{};
+    // ASSetPropFlags(object, names, set, clear): names is null (every property), a list
+    // "a,b" or an array of names; the low three bits are DontEnum, DontDelete, ReadOnly.
+    method(in, global, "ASSetPropFlags", [](Interpreter& in, const Value&, Args args) -> Value {
+        const Value target = arg(args, 0);
+        if (!target.is_object()) return {};
+        const Value names_value = arg(args, 1);
+        const auto set_bits = static_cast<std::uint8_t>(to_int32(in.to_number(arg(args, 2))) & 7);
+        const auto clear_bits =
+            static_cast<std::uint8_t>(args.size() > 3 ? to_int32(in.to_number(args[3])) & 7 : 0);
+        std::vector<std::string> names;
+        const bool every = names_value.is_null() || names_value.is_undefined();
+        if (names_value.is_object()) {
+            for (const Value& name : array_elements(in, names_value)) {
+                names.push_back(in.to_string(name));
             }
-            return body(in, clip, args);
-        });
-    };
-    clip_method("stop", [](Interpreter& in, ClipHandle clip, Args) {
-        in.host().stop(clip);
-        return Value{};
-    });
-    clip_method("play", [](Interpreter& in, ClipHandle clip, Args) {
-        in.host().play(clip);
-        return Value{};
-    });
-    clip_method("gotoAndStop", [](Interpreter& in, ClipHandle clip, Args args) {
-        in.goto_frame_value(clip, arg(args, 0), false);
-        return Value{};
-    });
-    clip_method("gotoAndPlay", [](Interpreter& in, ClipHandle clip, Args args) {
-        in.goto_frame_value(clip, arg(args, 0), true);
-        return Value{};
-    });
-    clip_method("nextFrame", [](Interpreter& in, ClipHandle clip, Args) {
-        const std::uint32_t current = in.host().current_frame(clip);
-        if (current < in.host().total_frames(clip)) {
-            in.host().goto_frame(clip, current + 1, false);
-        } else {
-            in.host().stop(clip);
+        } else if (!every) {
+            const std::string list = in.to_string(names_value);
+            std::size_t start = 0;
+            while (start <= list.size()) {
+                const std::size_t comma = std::min(list.find(',', start), list.size());
+                names.push_back(list.substr(start, comma - start));
+                start = comma + 1;
+            }
         }
-        return Value{};
-    });
-    clip_method("prevFrame", [](Interpreter& in, ClipHandle clip, Args) {
-        const std::uint32_t current = in.host().current_frame(clip);
-        if (current > 1) {
-            in.host().goto_frame(clip, current - 1, false);
-        } else {
-            in.host().stop(clip);
+        for (Property& property : target.object()->own_properties()) {
+            const bool named = every || std::any_of(names.begin(), names.end(), [&](auto& n) {
+                                   return same_name(n, property.name, in.fold_case());
+                               });
+            if (named) {
+                property.flags =
+                    static_cast<std::uint8_t>((property.flags & ~clear_bits) | set_bits);
+            }
         }
-        return Value{};
+        return {};
     });
-    clip_method("getBytesLoaded", [](Interpreter& in, ClipHandle clip, Args) -> Value {
-        return static_cast<double>(in.host().bytes_loaded(clip));
-    });
-    clip_method("getBytesTotal", [](Interpreter& in, ClipHandle clip, Args) -> Value {
-        return static_cast<double>(in.host().bytes_total(clip));
-    });
+}
 
-    // ---- Key ----
-    ObjectPtr key = in.new_object();
-    global->set_own("Key", key);
-    for (const auto& constant : kKeyConstants) key->set_own(constant.name, constant.code);
-    method(key, "addListener", [](Interpreter& in, const Value&, Args args) -> Value {
-        const Value listener = arg(args, 0);
-        if (!listener.is_object()) return false;
-        auto& listeners = in.key_listeners();
-        if (std::find(listeners.begin(), listeners.end(), listener.object()) == listeners.end()) {
-            listeners.push_back(listener.object());
-        }
-        return true;
-    });
-    method(key, "removeListener", [](Interpreter& in, const Value&, Args args) -> Value {
-        const Value listener = arg(args, 0);
-        if (!listener.is_object()) return false;
-        auto& listeners = in.key_listeners();
-        const auto found = std::find(listeners.begin(), listeners.end(), listener.object());
-        if (found == listeners.end()) return false;
-        listeners.erase(found);
-        return true;
-    });
-    method(key, "isDown", [](Interpreter& in, const Value&, Args args) -> Value {
-        return in.host().is_key_down(to_int32(in.to_number(arg(args, 0))));
-    });
-    method(key, "isToggled", [](Interpreter&, const Value&, Args) -> Value { return false; });
-    method(key, "getCode",
-           [](Interpreter& in, const Value&, Args) -> Value { return in.host().last_key_code(); });
-    method(key, "getAscii",
-           [](Interpreter& in, const Value&, Args) -> Value { return in.host().last_ascii(); });
+}  // namespace builtins
+
+void install_builtin_objects(Interpreter& in, const ObjectPtr& global) {
+    builtins::install_object_and_function(in, global);
+    builtins::install_array(in, global);
+    builtins::install_string(in, global);
+    builtins::install_number_and_boolean(in, global);
+    builtins::install_math(in, global);
+    builtins::install_global_functions(in, global);
+    builtins::install_clip_and_key(in, global);
 }
 
 }  // namespace player::avm1

@@ -43,9 +43,14 @@ Interpreter::Interpreter(StageHost& host, std::uint8_t swf_version, RuntimeLimit
     function_prototype_ = std::make_shared<Object>(object_prototype_);
     movie_clip_prototype_ = std::make_shared<Object>(object_prototype_);
     array_prototype_ = std::make_shared<Object>(object_prototype_);
+    string_prototype_ = std::make_shared<Object>(object_prototype_);
+    number_prototype_ = std::make_shared<Object>(object_prototype_);
+    boolean_prototype_ = std::make_shared<Object>(object_prototype_);
     global_ = std::make_shared<Object>(object_prototype_);
-    for (const auto& object : {object_prototype_, function_prototype_, movie_clip_prototype_,
-                               array_prototype_, global_}) {
+    fold_case_ = swf_version <= 6;
+    for (const auto& object :
+         {object_prototype_, function_prototype_, movie_clip_prototype_, array_prototype_,
+          string_prototype_, number_prototype_, boolean_prototype_, global_}) {
         every_object_.push_back(object);
     }
     install_builtin_objects(*this, global_);
@@ -60,6 +65,7 @@ Interpreter::~Interpreter() {
             object->proto.reset();
             object->script.reset();
             object->native = nullptr;
+            object->native_construct = nullptr;
         }
     }
 }
@@ -82,10 +88,7 @@ Value Interpreter::live(Value value) {
 }
 
 void Interpreter::track(const ObjectPtr& object) {
-    if (every_object_.size() >= prune_at_) {
-        std::erase_if(every_object_, [](const auto& weak) { return weak.expired(); });
-        prune_at_ = std::max<std::size_t>(4096, 2 * every_object_.size());
-    }
+    ++allocated_since_collection_;
     every_object_.push_back(object);
 }
 
@@ -105,11 +108,19 @@ ObjectPtr Interpreter::new_native_function(NativeFunction function) {
 ObjectPtr Interpreter::new_array(std::span<const Value> elements) {
     ObjectPtr array = new_object();
     array->proto = array_prototype_;
+    array->is_array = true;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         array->set_own(std::to_string(i), elements[i]);
     }
-    array->set_own("length", static_cast<double>(elements.size()));
+    array->define_own("length", static_cast<double>(elements.size()), kDontEnum | kDontDelete);
     return array;
+}
+
+ObjectPtr Interpreter::box(const Value& primitive) {
+    ObjectPtr object = new_object();
+    object->proto = prototype_of_primitive(primitive);
+    object->primitive = primitive;
+    return object;
 }
 
 ObjectPtr Interpreter::clip_object(ClipHandle clip) {
@@ -162,6 +173,7 @@ void Interpreter::guarded(std::string_view what, Body&& body) {
     }
     depth_ = saved_depth;
     --entry_depth_;
+    if (entry_depth_ == 0 && allocated_since_collection_ >= collect_after_) collect_garbage();
 }
 
 void Interpreter::run_actions(ClipHandle clip, std::span<const std::uint8_t> bytes) {
@@ -237,7 +249,10 @@ Value Interpreter::construct(const Value& constructor, std::span<const Value> ar
     ObjectPtr instance = new_object();
     const Value prototype = get_member(constructor.object(), "prototype");
     if (prototype.is_object()) instance->proto = prototype.object();
-    const Value result = call(constructor, instance, args);
+    const Object& function = *constructor.object();
+    const Value result = function.native_construct
+                             ? function.native_construct(*this, instance, args)
+                             : call(constructor, instance, args);
     if (result.is_object()) return result;
     return instance;
 }
@@ -269,7 +284,7 @@ Value Interpreter::call_script(const ObjectPtr& function, const Value& this_valu
     frame.this_value = this_value;
 
     ObjectPtr arguments = new_array(args);
-    arguments->set_own("callee", function);
+    arguments->define_own("callee", function, kDontEnum);
     if (!f.function2) {
         frame.registers.resize(4);
         activation->set_own("arguments", arguments);
@@ -344,8 +359,8 @@ ObjectPtr Interpreter::make_function(Frame& frame, std::size_t index) {
     function->proto = function_prototype_;
     function->script = std::move(f);
     ObjectPtr prototype = new_object();
-    prototype->set_own("constructor", function);
-    function->set_own("prototype", prototype);
+    prototype->define_own("constructor", function, kDontEnum);
+    function->define_own("prototype", prototype, kDontEnum | kDontDelete);
     return function;
 }
 

@@ -54,6 +54,8 @@ class Interpreter {
     void track(const ObjectPtr& object);
     ObjectPtr new_native_function(NativeFunction function);
     ObjectPtr new_array(std::span<const Value> elements);
+    // A String, Number or Boolean object holding `primitive`, as new String(...) makes.
+    ObjectPtr box(const Value& primitive);
     ObjectPtr clip_object(ClipHandle clip);  // made on first use
     ObjectPtr find_clip_object(ClipHandle clip) const;
     void detach_clip(ClipHandle clip);
@@ -61,12 +63,24 @@ class Interpreter {
     const ObjectPtr& object_prototype() const { return object_prototype_; }
     const ObjectPtr& movie_clip_prototype() const { return movie_clip_prototype_; }
     const ObjectPtr& function_prototype() const { return function_prototype_; }
+    const ObjectPtr& array_prototype() const { return array_prototype_; }
+    // String.prototype, Number.prototype or Boolean.prototype for such a value; null otherwise.
+    const ObjectPtr& prototype_of_primitive(const Value& value) const;
+    // Whether names compare without regard to case (SWF 6 and older movies).
+    bool fold_case() const { return fold_case_; }
 
     // ---- members ----
     Value get_member(const Value& target, std::string_view name);
     Value get_member(const ObjectPtr& object, std::string_view name);
     void set_member(const ObjectPtr& object, std::string_view name, Value value);
     bool has_member(const ObjectPtr& object, std::string_view name);
+    // Removes an own property unless it is DontDelete; whether it was removed.
+    bool delete_member(const ObjectPtr& object, std::string_view name);
+    // The names for-in lists, in the order it lists them: own properties newest first, then
+    // each prototype's, hidden (DontEnum) and shadowed names left out.
+    std::vector<std::string> enumerable_names(const ObjectPtr& object);
+    // Sets an array's length; elements at and beyond it go.
+    void set_array_length(const ObjectPtr& array, double length);
 
     // ---- calls ----
     Value call(const Value& function, const Value& this_value, std::span<const Value> args);
@@ -105,6 +119,13 @@ class Interpreter {
     // ---- the Key object (the key state itself is the host's) ----
     std::vector<ObjectPtr>& key_listeners() { return key_listeners_; }
 
+    // ---- memory ----
+    // Frees every object the roots (the global object, clips, listeners, built-in
+    // prototypes) no longer reach, cycles included. Only between runs: no frame may be live.
+    void collect_garbage();
+    // Objects the runtime tracks (live or not yet swept); for tests and benchmarks.
+    std::size_t tracked_objects() const { return every_object_.size(); }
+
     // ---- diagnostics ----
     void log(std::string_view message) { host_.log(message); }
     std::uint64_t actions_run() const { return actions_run_; }
@@ -115,6 +136,8 @@ class Interpreter {
     static Value live(Value value);
     // Longest string a script may build; longer results stop the run.
     static constexpr std::size_t kMaxStringBytes = 16 << 20;
+    // A string result, refused when it grows beyond kMaxStringBytes.
+    static Value checked_string(std::string text);
 
   private:
     struct Frame;
@@ -123,6 +146,11 @@ class Interpreter {
     // Runs `body` as one entry point: budget reset, aborts and uncaught throws logged.
     template <class Body>
     void guarded(std::string_view what, Body&& body);
+
+    // The value of `name` found on `start` or its prototype chain (a getter called with
+    // `this_value`); std::nullopt when no object on the chain has it.
+    std::optional<Value> lookup_chain(const ObjectPtr& start, std::string_view name,
+                                      const Value& this_value);
 
     Value call_script(const ObjectPtr& function, const Value& this_value,
                       std::span<const Value> args);
@@ -136,8 +164,6 @@ class Interpreter {
               std::optional<Completion>& exit);
     // The argument list a call action takes: a count, then that many values.
     std::vector<Value> pop_arguments(Frame& frame);
-    // A string result, refused when it grows beyond kMaxStringBytes.
-    static Value checked_string(std::string text);
     // Where a target path starts: the frame's current target, or the timeline its code
     // belongs to (SetTarget2).
     enum class PathBase : std::uint8_t { CurrentTarget, OriginalTarget };
@@ -267,9 +293,15 @@ class Interpreter {
     ObjectPtr function_prototype_;
     ObjectPtr movie_clip_prototype_;
     ObjectPtr array_prototype_;
+    ObjectPtr string_prototype_;
+    ObjectPtr number_prototype_;
+    ObjectPtr boolean_prototype_;
+    bool fold_case_ = false;
     std::unordered_map<ClipHandle, ObjectPtr> clips_;
     std::vector<std::weak_ptr<Object>> every_object_;  // to break reference cycles at the end
-    std::size_t prune_at_ = 4096;                      // when to drop entries of freed objects
+    std::size_t allocated_since_collection_ = 0;
+    std::size_t collect_after_ = 4096;  // allocations that start the next collection
+    std::uint32_t collection_mark_ = 0;
 
     std::vector<ObjectPtr> key_listeners_;
 

@@ -217,6 +217,52 @@ bool Interpreter::set_clip_property(ClipHandle clip, std::string_view name, cons
 
 // ---- members ----
 
+namespace {
+
+// "0", "17": the names that count as array indices (no sign, no leading zero).
+std::optional<double> array_index(std::string_view name) {
+    if (name.empty() || name.size() > 10 || (name.size() > 1 && name[0] == '0')) {
+        return std::nullopt;
+    }
+    double index = 0;
+    for (char c : name) {
+        if (c < '0' || c > '9') return std::nullopt;
+        index = index * 10 + (c - '0');
+    }
+    if (index >= 4294967295.0) return std::nullopt;
+    return index;
+}
+
+}  // namespace
+
+const ObjectPtr& Interpreter::prototype_of_primitive(const Value& value) const {
+    static const ObjectPtr none;
+    switch (value.type()) {
+        case Value::Type::String:
+            return string_prototype_;
+        case Value::Type::Number:
+            return number_prototype_;
+        case Value::Type::Boolean:
+            return boolean_prototype_;
+        default:
+            return none;
+    }
+}
+
+std::optional<Value> Interpreter::lookup_chain(const ObjectPtr& start, std::string_view name,
+                                               const Value& this_value) {
+    int steps = 0;
+    for (const Object* at = start.get(); at && steps < kMaxProtoDepth; at = at->proto.get()) {
+        ++steps;
+        if (const Property* property = at->find_property(name, fold_case_)) {
+            if (!property->is_accessor()) return live(property->value);
+            const ObjectPtr getter = property->getter;
+            return call(getter, this_value, {});
+        }
+    }
+    return std::nullopt;
+}
+
 Value Interpreter::get_member(const Value& target, std::string_view name) {
     if (target.is_object()) return get_member(target.object(), name);
     if (target.is_string() && name == "length") {
@@ -224,7 +270,10 @@ Value Interpreter::get_member(const Value& target, std::string_view name) {
         for (unsigned char c : target.string()) count += (c & 0xC0) != 0x80;
         return count;
     }
-    return {};
+    // Strings, numbers and booleans reach their methods through their class's prototype.
+    const ObjectPtr& prototype = prototype_of_primitive(target);
+    if (!prototype) return {};
+    return lookup_chain(prototype, name, target).value_or(Value{});
 }
 
 Value Interpreter::get_member(const ObjectPtr& object, std::string_view name) {
@@ -235,16 +284,26 @@ Value Interpreter::get_member(const ObjectPtr& object, std::string_view name) {
         Value special = special_clip_property(object->clip, name, found);
         if (found) return special;
     }
-    if (const Value* own = object->find_own(name)) return live(*own);
+    if (const Property* own = object->find_property(name, fold_case_)) {
+        if (!own->is_accessor()) return live(own->value);
+        const ObjectPtr getter = own->getter;
+        return call(getter, object, {});
+    }
     if (object->is_clip()) {
         const ClipHandle child = host_.child_by_name(object->clip, name);
         if (child != kNoClip) return clip_object(child);
     }
-    if (name == "__proto__") return object->proto ? Value(object->proto) : Value{};
-    ObjectPtr proto = object->proto;
-    for (int i = 0; proto && i < kMaxProtoDepth; ++i) {
-        if (const Value* inherited = proto->find_own(name)) return live(*inherited);
-        proto = proto->proto;
+    if (same_name(name, "__proto__", fold_case_)) {
+        return object->proto ? Value(object->proto) : Value{};
+    }
+    if (auto inherited = lookup_chain(object->proto, name, object)) return *inherited;
+    // An object may answer for names it does not have.
+    if (!same_name(name, "__resolve", fold_case_)) {
+        if (auto resolve = lookup_chain(object, "__resolve", object);
+            resolve && resolve->is_object() && resolve->object()->is_function()) {
+            const Value args[] = {std::string(name)};
+            return call(*resolve, object, args);
+        }
     }
     return {};
 }
@@ -258,11 +317,11 @@ bool Interpreter::has_member(const ObjectPtr& object, std::string_view name) {
             return true;
         }
     }
-    if (object->find_own(name)) return true;
+    if (object->find_property(name, fold_case_)) return true;
     if (object->is_clip() && host_.child_by_name(object->clip, name) != kNoClip) return true;
     ObjectPtr proto = object->proto;
     for (int i = 0; proto && i < kMaxProtoDepth; ++i) {
-        if (proto->find_own(name)) return true;
+        if (proto->find_property(name, fold_case_)) return true;
         proto = proto->proto;
     }
     return false;
@@ -274,11 +333,93 @@ void Interpreter::set_member(const ObjectPtr& object, std::string_view name, Val
         if (object->detached) return;
         if (set_clip_property(object->clip, name, value)) return;
     }
-    if (name == "__proto__") {
+    if (same_name(name, "__proto__", fold_case_)) {
         object->proto = value.is_object() ? value.object() : nullptr;
         return;
     }
-    object->set_own(name, std::move(value));
+    Property* own = object->find_property(name, fold_case_);
+    if (!own) {
+        // A setter made by addProperty on a prototype serves its instances.
+        int steps = 0;
+        for (const Object* at = object->proto.get(); at && steps < kMaxProtoDepth;
+             at = at->proto.get(), ++steps) {
+            if (const Property* inherited = at->find_property(name, fold_case_)) {
+                if (inherited->is_accessor()) {
+                    const ObjectPtr setter = inherited->setter;
+                    if (setter) {
+                        const Value args[] = {std::move(value)};
+                        call(setter, object, args);
+                    }
+                    return;
+                }
+                break;
+            }
+        }
+    } else if (own->is_accessor()) {
+        const ObjectPtr setter = own->setter;
+        if (setter) {
+            const Value args[] = {std::move(value)};
+            call(setter, object, args);
+        }
+        return;
+    } else if (own->flags & kReadOnly) {
+        return;
+    }
+    if (object->is_array) {
+        if (same_name(name, "length", fold_case_)) {
+            set_array_length(object, to_number(value));
+            return;
+        }
+        if (auto index = array_index(name)) {
+            const Value* length = object->find_own("length");
+            if (!length || !length->is_number() || length->number() <= *index) {
+                object->define_own("length", *index + 1, kDontEnum | kDontDelete);
+            }
+        }
+    }
+    if (own) {
+        own->value = std::move(value);
+    } else {
+        object->set_own(name, std::move(value));
+    }
+}
+
+void Interpreter::set_array_length(const ObjectPtr& array, double length) {
+    if (!std::isfinite(length) || length < 0) length = 0;
+    length = std::floor(length);
+    std::erase_if(array->own_properties(), [&](const Property& property) {
+        const auto index = array_index(property.name);
+        return index && *index >= length;
+    });
+    array->define_own("length", length, kDontEnum | kDontDelete);
+}
+
+bool Interpreter::delete_member(const ObjectPtr& object, std::string_view name) {
+    if (!object) return false;
+    const Property* property = object->find_property(name, fold_case_);
+    if (!property || (property->flags & kDontDelete)) return false;
+    return object->remove_own(name, fold_case_);
+}
+
+std::vector<std::string> Interpreter::enumerable_names(const ObjectPtr& object) {
+    // Own properties first, the newest first, then each prototype's in turn; a name seen
+    // nearer (even hidden there) hides the same name further down.
+    std::vector<std::string> names;
+    std::vector<std::string_view> seen;
+    int steps = 0;
+    for (const Object* at = object.get(); at && steps < kMaxProtoDepth;
+         at = at->proto.get(), ++steps) {
+        const auto& properties = at->own_properties();
+        for (auto it = properties.rbegin(); it != properties.rend(); ++it) {
+            const bool shadowed = std::any_of(seen.begin(), seen.end(), [&](std::string_view s) {
+                return same_name(s, it->name, fold_case_);
+            });
+            if (shadowed) continue;
+            seen.push_back(it->name);
+            if (!(it->flags & kDontEnum)) names.push_back(it->name);
+        }
+    }
+    return names;
 }
 
 // ---- variables ----
@@ -340,7 +481,7 @@ void Interpreter::set_variable(Frame& frame, std::string_view name, Value value)
     for (auto it = frame.scope.rbegin(); it != frame.scope.rend(); ++it) {
         const ObjectPtr& scope = *it;
         const bool owns =
-            scope->find_own(name) != nullptr ||
+            scope->find_property(name, fold_case_) != nullptr ||
             (scope->is_clip() && !scope->detached && (clip_property_named(name).has_value()));
         if (owns) {
             set_member(scope, name, std::move(value));
@@ -352,7 +493,7 @@ void Interpreter::set_variable(Frame& frame, std::string_view name, Value value)
 
 void Interpreter::define_local(Frame& frame, std::string_view name, Value value) {
     if (frame.locals) {
-        frame.locals->set_own(name, std::move(value));
+        frame.locals->set_own(name, std::move(value), fold_case_);
     } else if (frame.timeline) {
         set_member(frame.timeline, name, std::move(value));
     }
@@ -360,7 +501,7 @@ void Interpreter::define_local(Frame& frame, std::string_view name, Value value)
 
 bool Interpreter::delete_variable(Frame& frame, std::string_view name) {
     for (auto it = frame.scope.rbegin(); it != frame.scope.rend(); ++it) {
-        if ((*it)->remove_own(name)) return true;
+        if ((*it)->find_property(name, fold_case_)) return delete_member(*it, name);
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,6 +56,23 @@ struct ScriptFunction {
 using NativeFunction =
     std::function<Value(Interpreter&, const Value& this_value, std::span<const Value> args)>;
 
+// What a property allows, as ASSetPropFlags sets the bits.
+enum PropertyFlags : std::uint8_t {
+    kDontEnum = 1,    // not listed by for-in
+    kDontDelete = 2,  // delete leaves it
+    kReadOnly = 4,    // assignments are ignored
+};
+
+// One own property: a value, or a getter/setter pair made by Object.addProperty.
+struct Property {
+    std::string name;
+    Value value;
+    ObjectPtr getter;  // set for accessor properties
+    ObjectPtr setter;  // may be null for a read-only accessor
+    std::uint8_t flags = 0;
+    bool is_accessor() const { return getter != nullptr; }
+};
+
 class Object {
   public:
     Object() = default;
@@ -65,6 +83,9 @@ class Object {
     // Functions: one of the two is set.
     std::shared_ptr<const ScriptFunction> script;
     NativeFunction native;
+    // Native constructors that make their own kind of instance (new String, new Array): run by
+    // new instead of `native`, with `this` the new instance.
+    NativeFunction native_construct;
     bool is_function() const { return script != nullptr || static_cast<bool>(native); }
 
     // Movie clips: the clip this object stands for; detached once the clip is gone.
@@ -72,19 +93,39 @@ class Object {
     bool detached = false;
     bool is_clip() const { return clip != kNoClip; }
 
+    // Arrays keep "length" one past their highest index.
+    bool is_array = false;
+    // Boxed primitives (new String("a"), new Number(1)): the value valueOf gives.
+    std::optional<Value> primitive;
+
+    // The collector's mark: equal to the collection's number when reached from the roots.
+    std::uint32_t mark = 0;
+
     // ---- own properties ----
-    const Value* find_own(std::string_view name) const;
-    Value* find_own(std::string_view name);
-    void set_own(std::string_view name, Value value);
-    bool remove_own(std::string_view name);
-    // Names in the order they were first set.
+    // `fold_case` compares names without regard to ASCII case (SWF 6 and older movies).
+    const Property* find_property(std::string_view name, bool fold_case = false) const;
+    Property* find_property(std::string_view name, bool fold_case = false);
+    const Value* find_own(std::string_view name, bool fold_case = false) const;
+    Value* find_own(std::string_view name, bool fold_case = false);
+    // Sets or adds a plain value, keeping the flags of an existing property.
+    void set_own(std::string_view name, Value value, bool fold_case = false);
+    // Adds or replaces a property with these flags (built-in members, addProperty).
+    Property& define_own(std::string_view name, Value value, std::uint8_t flags = 0,
+                         bool fold_case = false);
+    bool remove_own(std::string_view name, bool fold_case = false);
+    // Properties in the order they were first set.
+    const std::vector<Property>& own_properties() const { return properties_; }
+    std::vector<Property>& own_properties() { return properties_; }
     std::vector<std::string> own_names() const;
     void clear_own() { properties_.clear(); }
     std::size_t own_count() const { return properties_.size(); }
 
   private:
     // Objects here hold few properties: a vector keeps insertion order and is fast to search.
-    std::vector<std::pair<std::string, Value>> properties_;
+    std::vector<Property> properties_;
 };
+
+// Whether two names are the same, with or without regard to ASCII case.
+bool same_name(std::string_view a, std::string_view b, bool fold_case);
 
 }  // namespace player::avm1

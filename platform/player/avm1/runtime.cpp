@@ -40,7 +40,7 @@ bool Runtime::has_handler(ClipHandle clip, std::string_view name) const {
     // Bounded: a script can make a prototype chain loop.
     int steps = 0;
     for (ObjectPtr at = object; at && steps < 256; at = at->proto, ++steps) {
-        if (const Value* value = at->find_own(name)) {
+        if (const Value* value = at->find_own(name, in.fold_case())) {
             return value->is_object() && value->object()->is_function();
         }
     }
@@ -61,6 +61,14 @@ std::optional<std::string> Runtime::variable_as_string(ClipHandle clip, std::str
 
 std::uint64_t Runtime::actions_run() const {
     return impl_->interpreter.actions_run();
+}
+
+std::size_t Runtime::script_objects() const {
+    return impl_->interpreter.tracked_objects();
+}
+
+void Runtime::collect_garbage() {
+    impl_->interpreter.collect_garbage();
 }
 
 }  // namespace player::avm1

@@ -64,6 +64,10 @@ class Runtime {
 
     // Number of actions run since the runtime was made (for tests and benchmarks).
     std::uint64_t actions_run() const;
+    // Script objects alive or awaiting collection (for tests and benchmarks of memory use).
+    std::size_t script_objects() const;
+    // Frees the objects scripts can no longer reach now instead of when enough were made.
+    void collect_garbage();
 
   private:
     class Impl;

@@ -1,0 +1,116 @@
+// MovieClip methods that scripts call on clips, and the Key object with its listeners (the key
+// state itself is the host's).
+#include <algorithm>
+
+#include "platform/player/avm1/builtin_kit.h"
+
+namespace player::avm1::builtins {
+namespace {
+
+// Key codes scripts reach as Key.LEFT and so on.
+struct KeyConstant {
+    const char* name;
+    int code;
+};
+constexpr KeyConstant kKeyConstants[] = {
+    {"BACKSPACE", 8}, {"TAB", 9},     {"ENTER", 13},     {"SHIFT", 16}, {"CONTROL", 17},
+    {"CAPSLOCK", 20}, {"ESCAPE", 27}, {"SPACE", 32},     {"PGUP", 33},  {"PGDN", 34},
+    {"END", 35},      {"HOME", 36},   {"LEFT", 37},      {"UP", 38},    {"RIGHT", 39},
+    {"DOWN", 40},     {"INSERT", 45}, {"DELETEKEY", 46},
+};
+
+}  // namespace
+
+void install_clip_and_key(Interpreter& in, const ObjectPtr& global) {
+    // ---- MovieClip ----
+    const ObjectPtr& clip_proto = in.movie_clip_prototype();
+    global->define_own(
+        "MovieClip",
+        constructor(in, clip_proto, [](Interpreter&, const Value&, Args) { return Value{}; }),
+        kDontEnum);
+    const auto clip_method = [&](const char* name,
+                                 std::function<Value(Interpreter&, ClipHandle, Args)> body) {
+        std::string label = name;
+        method(in, clip_proto, name, [body, label](Interpreter& in, const Value& self, Args args) {
+            const ClipHandle clip = in.clip_of(self);
+            if (clip == kNoClip) {
+                in.log("MovieClip." + label + " called on something that is not a clip on stage");
+                return Value{};
+            }
+            return body(in, clip, args);
+        });
+    };
+    clip_method("stop", [](Interpreter& in, ClipHandle clip, Args) {
+        in.host().stop(clip);
+        return Value{};
+    });
+    clip_method("play", [](Interpreter& in, ClipHandle clip, Args) {
+        in.host().play(clip);
+        return Value{};
+    });
+    clip_method("gotoAndStop", [](Interpreter& in, ClipHandle clip, Args args) {
+        in.goto_frame_value(clip, arg(args, 0), false);
+        return Value{};
+    });
+    clip_method("gotoAndPlay", [](Interpreter& in, ClipHandle clip, Args args) {
+        in.goto_frame_value(clip, arg(args, 0), true);
+        return Value{};
+    });
+    clip_method("nextFrame", [](Interpreter& in, ClipHandle clip, Args) {
+        const std::uint32_t current = in.host().current_frame(clip);
+        if (current < in.host().total_frames(clip)) {
+            in.host().goto_frame(clip, current + 1, false);
+        } else {
+            in.host().stop(clip);
+        }
+        return Value{};
+    });
+    clip_method("prevFrame", [](Interpreter& in, ClipHandle clip, Args) {
+        const std::uint32_t current = in.host().current_frame(clip);
+        if (current > 1) {
+            in.host().goto_frame(clip, current - 1, false);
+        } else {
+            in.host().stop(clip);
+        }
+        return Value{};
+    });
+    clip_method("getBytesLoaded", [](Interpreter& in, ClipHandle clip, Args) -> Value {
+        return static_cast<double>(in.host().bytes_loaded(clip));
+    });
+    clip_method("getBytesTotal", [](Interpreter& in, ClipHandle clip, Args) -> Value {
+        return static_cast<double>(in.host().bytes_total(clip));
+    });
+
+    // ---- Key ----
+    ObjectPtr key = in.new_object();
+    global->define_own("Key", key, kDontEnum);
+    for (const auto& entry : kKeyConstants) constant(key, entry.name, entry.code);
+    method(in, key, "addListener", [](Interpreter& in, const Value&, Args args) -> Value {
+        const Value listener = arg(args, 0);
+        if (!listener.is_object()) return false;
+        auto& listeners = in.key_listeners();
+        if (std::find(listeners.begin(), listeners.end(), listener.object()) == listeners.end()) {
+            listeners.push_back(listener.object());
+        }
+        return true;
+    });
+    method(in, key, "removeListener", [](Interpreter& in, const Value&, Args args) -> Value {
+        const Value listener = arg(args, 0);
+        if (!listener.is_object()) return false;
+        auto& listeners = in.key_listeners();
+        const auto found = std::find(listeners.begin(), listeners.end(), listener.object());
+        if (found == listeners.end()) return false;
+        listeners.erase(found);
+        return true;
+    });
+    method(in, key, "isDown", [](Interpreter& in, const Value&, Args args) -> Value {
+        return in.host().is_key_down(to_int32(in.to_number(arg(args, 0))));
+    });
+    method(in, key, "isToggled", [](Interpreter&, const Value&, Args) -> Value { return false; });
+    method(in, key, "getCode",
+           [](Interpreter& in, const Value&, Args) -> Value { return in.host().last_key_code(); });
+    method(in, key, "getAscii",
+           [](Interpreter& in, const Value&, Args) -> Value { return in.host().last_ascii(); });
+}
+
+}  // namespace player::avm1::builtins
