@@ -120,7 +120,10 @@ void Interpreter::action_call_method(Step& step) {
         frame.push(Value{});
         return;
     }
-    frame.push(call(function, object, args));
+    // super.m() runs the parent's m with this object.
+    const auto& reference = object.is_object() ? object.object()->super_reference : nullptr;
+    const Value this_value = reference ? reference->this_value : object;
+    frame.push(call_found_method(function, object, name, this_value, args));
 }
 
 void Interpreter::action_new_object(Step& step) {

@@ -90,12 +90,28 @@ void Interpreter::action_set_target(Step& step) {
     frame.target =
         p.value.empty() ? frame.original_target : resolve_target(frame.original_target, p.value);
     if (frame.target == kNoClip) log("set target to a missing clip \"" + p.value + "\"");
+    follow_target(frame);
 }
 
 void Interpreter::action_set_target2(Step& step) {
     Frame& frame = step.frame;
     const Value target = frame.pop();
     frame.target = target_clip_of(frame, target, PathBase::OriginalTarget);
+    follow_target(frame);
+}
+
+void Interpreter::follow_target(Frame& frame) {
+    // Inside tellTarget, names are read and written on the target's timeline.
+    const ClipHandle clip = frame.target == kNoClip ? frame.original_target : frame.target;
+    ObjectPtr timeline = clip_object(clip);
+    if (!timeline || timeline == frame.timeline) return;
+    for (auto it = frame.scope.rbegin(); it != frame.scope.rend(); ++it) {
+        if (*it == frame.timeline) {
+            *it = timeline;
+            break;
+        }
+    }
+    frame.timeline = std::move(timeline);
 }
 
 // ---- the outside world ----

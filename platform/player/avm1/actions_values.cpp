@@ -13,19 +13,24 @@ using swf::avm1::Op;
 
 namespace {
 
-// Binary operators: the right operand is on top of the stack. The frame's type is deduced, as
-// it is private to the interpreter.
+// Binary operators: the right operand is on top of the stack, but the left one is converted
+// first (a valueOf or toString with side effects runs in the order the script was written).
+// The frame's type is deduced, as it is private to the interpreter.
 template <class Frame, class Operation>
 void numbers(Interpreter& in, Frame& frame, Operation operation) {
-    const double b = in.to_number(frame.pop());
-    const double a = in.to_number(frame.pop());
+    const Value right = frame.pop();
+    const Value left = frame.pop();
+    const double a = in.to_number(left);
+    const double b = in.to_number(right);
     frame.push(operation(a, b));
 }
 
 template <class Frame, class Operation>
 void integers(Interpreter& in, Frame& frame, Operation operation) {
-    const std::int32_t b = to_int32(in.to_number(frame.pop()));
-    const std::int32_t a = to_int32(in.to_number(frame.pop()));
+    const Value right = frame.pop();
+    const Value left = frame.pop();
+    const std::int32_t a = to_int32(in.to_number(left));
+    const std::int32_t b = to_int32(in.to_number(right));
     frame.push(static_cast<double>(operation(a, b)));
 }
 
@@ -34,6 +39,12 @@ void booleans(Interpreter& in, Frame& frame, Operation operation) {
     const bool b = in.to_boolean(frame.pop());
     const bool a = in.to_boolean(frame.pop());
     frame.push(operation(a, b));
+}
+
+// SWF 4 movies see the results of comparisons and logic as the numbers 1 and 0.
+Value truth(const Interpreter& in, bool value) {
+    if (in.swf_version() <= 4) return value ? 1.0 : 0.0;
+    return value;
 }
 
 template <class Frame, class Operation>
@@ -60,7 +71,10 @@ void Interpreter::action_multiply(Step& step) {
 }
 
 void Interpreter::action_divide(Step& step) {
-    numbers(*this, step.frame, [](double a, double b) { return a / b; });
+    numbers(*this, step.frame, [&](double a, double b) -> Value {
+        if (b == 0 && swf_version_ <= 4) return "#ERROR#";
+        return a / b;
+    });
 }
 
 void Interpreter::action_modulo(Step& step) {
@@ -68,23 +82,23 @@ void Interpreter::action_modulo(Step& step) {
 }
 
 void Interpreter::action_equals(Step& step) {
-    numbers(*this, step.frame, [](double a, double b) { return a == b; });
+    numbers(*this, step.frame, [&](double a, double b) { return truth(*this, a == b); });
 }
 
 void Interpreter::action_less(Step& step) {
-    numbers(*this, step.frame, [](double a, double b) { return a < b; });
+    numbers(*this, step.frame, [&](double a, double b) { return truth(*this, a < b); });
 }
 
 void Interpreter::action_and(Step& step) {
-    booleans(*this, step.frame, [](bool a, bool b) { return a && b; });
+    booleans(*this, step.frame, [&](bool a, bool b) { return truth(*this, a && b); });
 }
 
 void Interpreter::action_or(Step& step) {
-    booleans(*this, step.frame, [](bool a, bool b) { return a || b; });
+    booleans(*this, step.frame, [&](bool a, bool b) { return truth(*this, a || b); });
 }
 
 void Interpreter::action_not(Step& step) {
-    step.frame.push(!to_boolean(step.frame.pop()));
+    step.frame.push(truth(*this, !to_boolean(step.frame.pop())));
 }
 
 void Interpreter::action_to_integer(Step& step) {
@@ -94,15 +108,21 @@ void Interpreter::action_to_integer(Step& step) {
 // ---- strings (the multibyte forms count characters, as the plain ones do) ----
 
 void Interpreter::action_string_compare(Step& step) {
-    const std::string b = to_string(step.frame.pop());
-    const std::string a = to_string(step.frame.pop());
+    const Value right = step.frame.pop();
+    const Value left = step.frame.pop();
+    const std::string a = to_string(left);
+    const std::string b = to_string(right);
     const Op op = step.action.op;
-    step.frame.push(op == Op::StringEquals ? a == b : op == Op::StringLess ? a < b : a > b);
+    step.frame.push(truth(*this, op == Op::StringEquals ? a == b
+                                 : op == Op::StringLess ? a < b
+                                                        : a > b));
 }
 
 void Interpreter::action_string_add(Step& step) {
-    const std::string b = to_string(step.frame.pop());
-    std::string a = to_string(step.frame.pop());
+    const Value right = step.frame.pop();
+    const Value left = step.frame.pop();
+    std::string a = to_string(left);
+    const std::string b = to_string(right);
     step.frame.push(checked_string(a + b));
 }
 
@@ -143,8 +163,10 @@ void Interpreter::action_ascii_to_char(Step& step) {
 // ---- SWF 5 operators and conversions ----
 
 void Interpreter::action_add2(Step& step) {
-    const Value b = to_primitive(step.frame.pop(), false);
-    const Value a = to_primitive(step.frame.pop(), false);
+    const Value right = step.frame.pop();
+    const Value left = step.frame.pop();
+    const Value a = to_primitive(left, false);
+    const Value b = to_primitive(right, false);
     if (a.is_string() || b.is_string()) {
         step.frame.push(checked_string(to_string(a) + to_string(b)));
     } else {
@@ -157,7 +179,7 @@ void Interpreter::action_less2(Step& step) {
 }
 
 void Interpreter::action_greater(Step& step) {
-    values(step.frame, [&](const Value& a, const Value& b) { return less_than(b, a); });
+    values(step.frame, [&](const Value& a, const Value& b) { return less_than(a, b, true); });
 }
 
 void Interpreter::action_equals2(Step& step) {
@@ -213,7 +235,9 @@ void Interpreter::action_bit_right_shift(Step& step) {
 }
 
 void Interpreter::action_bit_unsigned_right_shift(Step& step) {
-    integers(*this, step.frame, [](std::int32_t a, std::int32_t b) {
+    // A shift by 0 (or a multiple of 32) leaves the signed value: 4294967295 >>> 0 is -1.
+    integers(*this, step.frame, [](std::int32_t a, std::int32_t b) -> double {
+        if ((b & 31) == 0) return a;
         return static_cast<std::uint32_t>(a) >> (b & 31);
     });
 }

@@ -34,6 +34,10 @@ class Marker {
                 reach(property.setter);
             }
             if (object->primitive) reach(*object->primitive);
+            if (object->super_reference) {
+                reach(object->super_reference->this_value);
+                reach(object->super_reference->home);
+            }
             if (object->script) {
                 for (const ObjectPtr& scope : object->script->scope) reach(scope);
             }
@@ -71,6 +75,7 @@ void Interpreter::collect_garbage() {
         object->proto.reset();
         object->script.reset();
         object->primitive.reset();
+        object->super_reference.reset();
     }
     unreachable.clear();
     std::erase_if(every_object_, [](const auto& weak) { return weak.expired(); });

@@ -1,23 +1,39 @@
 // Value conversions and comparisons with the rules of SWF 7 and later (ECMA-like), keeping
 // the older rules for undefined where the movie's version asks for them.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/player/avm1/interpreter.h"
 
 namespace player::avm1 {
+namespace {
+
+double leading_number(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    for (std::size_t end = std::min<std::size_t>(text.size(), 64); end > 0; --end) {
+        const double value = string_to_number(text.substr(0, end));
+        if (!std::isnan(value)) return value;
+    }
+    return 0;
+}
+
+}  // namespace
 
 double Interpreter::to_number(const Value& value) {
     switch (value.type()) {
         case Value::Type::Undefined:
-            return swf_version_ >= 7 ? std::nan("") : 0.0;
         case Value::Type::Null:
-            return 0.0;
+            return swf_version_ >= 7 ? std::nan("") : 0.0;
         case Value::Type::Boolean:
             return value.boolean() ? 1.0 : 0.0;
         case Value::Type::Number:
             return value.number();
-        case Value::Type::String:
-            return string_to_number(value.string());
+        case Value::Type::String: {
+            const double number = string_to_number(value.string());
+            // SWF 4 reads what it can: a number that starts the text, or 0.
+            if (std::isnan(number) && swf_version_ <= 4) return leading_number(value.string());
+            return number;
+        }
         case Value::Type::Object: {
             if (value.object()->is_clip() || value.object()->is_function()) return std::nan("");
             const Value primitive = to_primitive(value, false);
@@ -156,9 +172,12 @@ bool Interpreter::loose_equals(const Value& a, const Value& b) {
     return false;
 }
 
-Value Interpreter::less_than(const Value& a, const Value& b) {
-    const Value pa = to_primitive(a, false);
-    const Value pb = to_primitive(b, false);
+Value Interpreter::less_than(const Value& left, const Value& right, bool swapped) {
+    // The left operand converts first whichever way the comparison goes.
+    const Value first = to_primitive(left, false);
+    const Value second = to_primitive(right, false);
+    const Value& pa = swapped ? second : first;
+    const Value& pb = swapped ? first : second;
     if (pa.is_string() && pb.is_string()) return pa.string() < pb.string();
     const double na = to_number(pa);
     const double nb = to_number(pb);

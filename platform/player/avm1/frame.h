@@ -19,6 +19,7 @@ struct Interpreter::Frame {
     ObjectPtr locals;              // a function's activation object; null at top level
     ObjectPtr timeline;            // where undeclared variables land: the clip's object
     Value this_value;
+    ObjectPtr home;  // the object the running function was found on; null at top level
     ClipHandle original_target = kNoClip;  // the timeline the code belongs to
     ClipHandle target = kNoClip;           // changed by SetTarget / SetTarget2
     std::vector<Value> registers;

@@ -237,8 +237,22 @@ Value Interpreter::call(const Value& function, const Value& this_value,
         return {};
     }
     const ObjectPtr& object = function.object();
+    ObjectPtr home = std::exchange(pending_home_, nullptr);
     if (object->native) return object->native(*this, this_value, args);
-    return call_script(object, this_value, args);
+    if (object->super_reference) {
+        // super(...): the parent class's constructor, with this instance.
+        const SuperReference reference = *object->super_reference;
+        if (!reference.home) return {};
+        std::optional<Value> parent = lookup_chain(reference.home, "__constructor__", {});
+        if (!parent || !parent->is_object()) {
+            parent = reference.home->proto ? lookup_chain(reference.home->proto, "constructor", {})
+                                           : std::nullopt;
+        }
+        if (!parent || !parent->is_object() || !parent->object()->is_function()) return {};
+        pending_home_ = reference.home->proto;
+        return call(*parent, reference.this_value, args);
+    }
+    return call_script(object, this_value, args, std::move(home));
 }
 
 Value Interpreter::construct(const Value& constructor, std::span<const Value> args) {
@@ -258,7 +272,7 @@ Value Interpreter::construct(const Value& constructor, std::span<const Value> ar
 }
 
 Value Interpreter::call_script(const ObjectPtr& function, const Value& this_value,
-                               std::span<const Value> args) {
+                               std::span<const Value> args, ObjectPtr home) {
     const ScriptFunction& f = *function->script;
     if (depth_ >= limits_.max_call_depth) {
         throw ScriptAbort{"calls nested deeper than " + std::to_string(limits_.max_call_depth) +
@@ -282,6 +296,7 @@ Value Interpreter::call_script(const ObjectPtr& function, const Value& this_valu
     frame.scope.push_back(activation);
     frame.locals = activation;
     frame.this_value = this_value;
+    frame.home = std::move(home);
 
     ObjectPtr arguments = new_array(args);
     arguments->define_own("callee", function, kDontEnum);
@@ -305,12 +320,7 @@ Value Interpreter::call_script(const ObjectPtr& function, const Value& this_valu
             activation->set_own("arguments", arguments);
         }
         if (has(swf::avm1::kPreloadSuper)) {
-            Value super_value;
-            if (this_value.is_object() && this_value.object()->proto &&
-                this_value.object()->proto->proto) {
-                super_value = this_value.object()->proto->proto;
-            }
-            frame.registers[next++] = super_value;
+            frame.registers[next++] = make_super(frame);
         }
         if (has(swf::avm1::kPreloadRoot)) frame.registers[next++] = clip_object(host_.root());
         if (has(swf::avm1::kPreloadParent)) {
@@ -329,6 +339,39 @@ Value Interpreter::call_script(const ObjectPtr& function, const Value& this_valu
     }
     Completion done = run_range(frame, f.begin, f.end);
     return done.kind == Completion::Kind::Returned ? done.value : Value{};
+}
+
+Value Interpreter::make_super(const Frame& frame) {
+    ObjectPtr home = frame.home;
+    if (!home && frame.this_value.is_object()) home = frame.this_value.object()->proto;
+    if (!home) return {};
+    ObjectPtr object = new_object();
+    object->proto = nullptr;
+    object->super_reference =
+        std::make_shared<const SuperReference>(SuperReference{frame.this_value, std::move(home)});
+    return object;
+}
+
+Value Interpreter::call_found_method(const Value& function, const Value& target,
+                                     std::string_view name, const Value& this_value,
+                                     std::span<const Value> args) {
+    // Only script functions can use super; finding the owner costs a second walk.
+    if (function.object()->script) {
+        ObjectPtr at;
+        if (target.is_object()) {
+            const auto& reference = target.object()->super_reference;
+            at = reference ? reference->home->proto : target.object();
+        } else {
+            at = prototype_of_primitive(target);
+        }
+        for (int steps = 0; at && steps < 256; at = at->proto, ++steps) {
+            if (at->find_property(name, fold_case_)) {
+                pending_home_ = at;
+                break;
+            }
+        }
+    }
+    return call(function, this_value, args);
 }
 
 ObjectPtr Interpreter::make_function(Frame& frame, std::size_t index) {

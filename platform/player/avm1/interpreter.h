@@ -95,8 +95,9 @@ class Interpreter {
     bool instance_of(const Value& value, const Value& constructor);
     bool loose_equals(const Value& a, const Value& b);
     static bool strict_equals(const Value& a, const Value& b);
-    // Less2: true, false or undefined (a NaN took part).
-    Value less_than(const Value& a, const Value& b);
+    // Less2: true, false or undefined (a NaN took part). `swapped` compares right < left
+    // (Greater), still converting the left operand first.
+    Value less_than(const Value& left, const Value& right, bool swapped = false);
 
     // ---- clips and paths ----
     // "_level0.qing.a" for a clip.
@@ -153,7 +154,13 @@ class Interpreter {
                                       const Value& this_value);
 
     Value call_script(const ObjectPtr& function, const Value& this_value,
-                      std::span<const Value> args);
+                      std::span<const Value> args, ObjectPtr home);
+    // `super` for the running function.
+    Value make_super(const Frame& frame);
+    // Calls `function` found as `name` on `target`'s prototype chain, telling the callee the
+    // object it was found on (what its `super` starts from).
+    Value call_found_method(const Value& function, const Value& target, std::string_view name,
+                            const Value& this_value, std::span<const Value> args);
 
     // ---- the action loop (interpreter.cpp) ----
     struct Step;
@@ -283,6 +290,8 @@ class Interpreter {
     void set_property_action(ClipHandle clip, int index, const Value& value);
     ObjectPtr make_function(Frame& frame, std::size_t index);
     ClipHandle frame_target(Frame& frame);
+    // Makes the frame's timeline scope the current target's.
+    void follow_target(Frame& frame);
 
     StageHost& host_;
     std::uint8_t swf_version_;
@@ -304,6 +313,7 @@ class Interpreter {
     std::uint32_t collection_mark_ = 0;
 
     std::vector<ObjectPtr> key_listeners_;
+    ObjectPtr pending_home_;  // the home the next script call gets (see call_found_method)
 
     std::size_t depth_ = 0;
     std::size_t entry_depth_ = 0;

@@ -278,6 +278,10 @@ Value Interpreter::get_member(const Value& target, std::string_view name) {
 
 Value Interpreter::get_member(const ObjectPtr& object, std::string_view name) {
     if (!object) return {};
+    if (object->super_reference) {
+        const SuperReference& reference = *object->super_reference;
+        return lookup_chain(reference.home->proto, name, reference.this_value).value_or(Value{});
+    }
     if (object->is_clip()) {
         if (object->detached) return {};
         bool found = false;
@@ -433,6 +437,7 @@ std::optional<Value> Interpreter::lookup_scope(Frame& frame, std::string_view na
 
 Value Interpreter::get_variable(Frame& frame, std::string_view name) {
     if (name == "this") return live(frame.this_value);
+    if (name == "super" && frame.locals) return make_super(frame);
     if (name == "_global") return global_;
     if (name == "_root" || name == "_level0") return clip_object(host_.root());
 

@@ -73,6 +73,14 @@ struct Property {
     bool is_accessor() const { return getter != nullptr; }
 };
 
+// What `super` stands for inside a method or constructor: the object the running function was
+// found on (its "home"); members are looked up from the home's prototype on, and calls keep
+// `this`.
+struct SuperReference {
+    Value this_value;
+    ObjectPtr home;
+};
+
 class Object {
   public:
     Object() = default;
@@ -86,7 +94,11 @@ class Object {
     // Native constructors that make their own kind of instance (new String, new Array): run by
     // new instead of `native`, with `this` the new instance.
     NativeFunction native_construct;
-    bool is_function() const { return script != nullptr || static_cast<bool>(native); }
+    // `super`: calling it runs the parent class's constructor.
+    std::shared_ptr<const SuperReference> super_reference;
+    bool is_function() const {
+        return script != nullptr || static_cast<bool>(native) || super_reference != nullptr;
+    }
 
     // Movie clips: the clip this object stands for; detached once the clip is gone.
     ClipHandle clip = kNoClip;

@@ -32,7 +32,7 @@ TEST(Avm1Conversions, OperatorsFollowTheNewerRules) {
         {{"1", 2}, Op::Add2, "12"},
         {{1, 2}, Op::Add2, "3"},
         {{true, 1}, Op::Add2, "2"},
-        {{Null{}, 1}, Op::Add2, "1"},
+        {{Null{}, 1}, Op::Add2, "NaN"},  // from SWF 7 null counts as NaN, as undefined does
         {{0.1, 0.2}, Op::Add2, "0.3"},
         {{"ab", "cd"}, Op::StringAdd, "abcd"},
         {{Undefined{}, "x"}, Op::StringAdd, "undefinedx"},
@@ -53,7 +53,7 @@ TEST(Avm1Conversions, OperatorsFollowTheNewerRules) {
         {{"49.99"}, Op::ToInteger, "49"},
         // text to numbers
         {{Undefined{}}, Op::ToNumber, "NaN"},
-        {{Null{}}, Op::ToNumber, "0"},
+        {{Null{}}, Op::ToNumber, "NaN"},
         {{" 12 "}, Op::ToNumber, "12"},
         {{"0x1F"}, Op::ToNumber, "31"},
         {{"12px"}, Op::ToNumber, "NaN"},

@@ -27,6 +27,7 @@ inline std::string trace_names_of(const std::string& object) {
 
 inline std::string run_case(const LanguageCase& c) {
     FakeStage stage;
+    stage.add(stage.root(), "mc");  // a child clip for tellTarget and paths
     player::avm1::Runtime runtime(stage, c.version);
     runtime.run_actions(stage.root(), StackScript::assemble(c.script));
     std::string traced;
