@@ -1,7 +1,11 @@
 // How long the AVM1 runtime takes for the work a piano does: one key event through a listener
-// that tests 26 held keys and moves their clips, decoding a script, and a plain counting loop.
+// that tests 26 held keys and moves their clips, decoding a script, and a plain counting loop;
+// and for what other movies do: reads through prototype chains, string methods, and objects
+// in cycles made every frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -131,5 +135,86 @@ void CountingLoopOf10000(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(runtime.actions_run()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(CountingLoopOf10000)->Unit(benchmark::kMillisecond);
+
+// Runs `body` (which leaves nothing on the stack) 10000 times in a register-counted loop, after
+// `setup`; reports actions per second.
+void loop_of_10000(benchmark::State& state, const std::function<void(Assembler&)>& setup,
+                   const std::function<void(Assembler&)>& body) {
+    Assembler a;
+    setup(a);
+    a.push(0).store_register(1).pop();
+    auto top = a.new_label();
+    auto done = a.new_label();
+    a.bind(top).push({swf::avm1::Reg{1}, 10000}).less2().logical_not().branch_if_true(done);
+    body(a);
+    a.push(swf::avm1::Reg{1}).increment().store_register(1).pop().jump(top);
+    a.bind(done);
+    const std::vector<std::uint8_t> bytes = a.finish().value();
+    QuietStage stage;
+    player::avm1::Runtime runtime(stage);
+    for (auto _ : state) runtime.run_actions(1, bytes);
+    if (stage.logs) state.SkipWithError("the runtime logged a problem");
+    state.counters["actions/s"] =
+        benchmark::Counter(static_cast<double>(runtime.actions_run()), benchmark::Counter::kIsRate);
+}
+
+// base = {v: 1}; middle.__proto__ = base; o.__proto__ = middle; then o.v read 10000 times.
+void PrototypeChainReadsOf10000(benchmark::State& state) {
+    loop_of_10000(
+        state,
+        [](Assembler& a) {
+            a.push({"base", "v", 1, 1}).init_object().set_variable();
+            a.push({"middle", 0}).init_object().set_variable();
+            a.push({"middle"}).get_variable().push({"__proto__", "base"}).get_variable();
+            a.set_member();
+            a.push({"o", "own", 1, 1}).init_object().set_variable();
+            a.push({"o"}).get_variable().push({"__proto__", "middle"}).get_variable();
+            a.set_member();
+        },
+        [](Assembler& a) { a.push({"o"}).get_variable().push("v").get_member().pop(); });
+}
+BENCHMARK(PrototypeChainReadsOf10000)->Unit(benchmark::kMillisecond);
+
+// "hello world".indexOf("w") and .charAt(4) 10000 times: boxing and native calls.
+void StringMethodCallsOf10000(benchmark::State& state) {
+    loop_of_10000(
+        state,
+        [](Assembler& a) {
+            a.push({"s", "hello world"}).set_variable();
+        },
+        [](Assembler& a) {
+            a.push({"w", 1, "s"}).get_variable().push("indexOf").call_method().pop();
+            a.push({4, 1, "s"}).get_variable().push("charAt").call_method().pop();
+        });
+}
+BENCHMARK(StringMethodCallsOf10000)->Unit(benchmark::kMillisecond);
+
+// Each run makes 1000 objects that refer to themselves and a function (a prototype cycle);
+// the counter shows the script objects left after each run: flat when cycles are freed.
+void CyclesMadeEveryFrame(benchmark::State& state) {
+    Assembler a;
+    a.push(0).store_register(1).pop();
+    auto top = a.new_label();
+    auto done = a.new_label();
+    a.bind(top).push({swf::avm1::Reg{1}, 1000}).less2().logical_not().branch_if_true(done);
+    a.push({"o", 0}).init_object().set_variable();
+    a.push("o").get_variable().push({"self", "o"}).get_variable().set_member();
+    a.push("o").get_variable().push("f");
+    a.define_function("", {}, [](Assembler&) {});
+    a.set_member();
+    a.push(swf::avm1::Reg{1}).increment().store_register(1).pop().jump(top);
+    a.bind(done);
+    const std::vector<std::uint8_t> bytes = a.finish().value();
+    QuietStage stage;
+    player::avm1::Runtime runtime(stage);
+    std::size_t most = 0;
+    for (auto _ : state) {
+        runtime.run_actions(1, bytes);
+        most = std::max(most, runtime.script_objects());
+    }
+    if (stage.logs) state.SkipWithError("the runtime logged a problem");
+    state.counters["most objects"] = static_cast<double>(most);
+}
+BENCHMARK(CyclesMadeEveryFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

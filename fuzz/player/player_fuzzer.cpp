@@ -38,7 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto audio = player::AudioEngine::offline(48000);
     player::Player movie;
     movie.set_sound_output(audio.get());
-    movie.set_script_engine_factory(player::make_avm1_engine);
+    // An action cap besides the time limit: an endless loop must not cost seconds per input.
+    movie.set_script_engine_factory([](player::Player& player) {
+        return player::make_avm1_engine_with_limits(player,
+                                                    {.max_seconds = 2, .max_actions = 200000});
+    });
     movie.set_url_handler([](const std::string&, const std::string&) {});
     const bool loaded = movie.load_bytes(std::span<const std::uint8_t>(data, size)).ok();
     if (!loaded && movie.status() != player::PlayerStatus::Failed) std::abort();

@@ -121,8 +121,9 @@ void Interpreter::action_call_method(Step& step) {
         return;
     }
     // super.m() runs the parent's m with this object.
-    const auto& reference = object.is_object() ? object.object()->super_reference : nullptr;
-    const Value this_value = reference ? reference->this_value : object;
+    const SuperReference* reference =
+        object.is_object() ? object.object()->super_reference.get() : nullptr;
+    const Value& this_value = reference ? reference->this_value : object;
     frame.push(call_found_method(function, object, name, this_value, args));
 }
 

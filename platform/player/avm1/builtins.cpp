@@ -249,14 +249,13 @@ void install_global_functions(Interpreter& in, const ObjectPtr& global) {
                 start = comma + 1;
             }
         }
-        for (Property& property : target.object()->own_properties()) {
+        for (const std::string& name : target.object()->own_names()) {
             const bool named = every || std::any_of(names.begin(), names.end(), [&](auto& n) {
-                                   return same_name(n, property.name, in.fold_case());
+                                   return same_name(n, name, in.fold_case());
                                });
-            if (named) {
-                property.flags =
-                    static_cast<std::uint8_t>((property.flags & ~clear_bits) | set_bits);
-            }
+            if (!named) continue;
+            Property* property = target.object()->find_property(name);
+            property->flags = static_cast<std::uint8_t>((property->flags & ~clear_bits) | set_bits);
         }
         return {};
     });

@@ -63,6 +63,11 @@ std::string Interpreter::to_string(const Value& value) {
     return {};
 }
 
+std::string Interpreter::to_string(Value&& value) {
+    if (value.is_string()) return std::move(value).take_string();
+    return to_string(static_cast<const Value&>(value));
+}
+
 bool Interpreter::to_boolean(const Value& value) const {
     switch (value.type()) {
         case Value::Type::Undefined:

@@ -19,6 +19,11 @@ std::int64_t now_ms() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+std::int64_t now_us() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 std::shared_ptr<const Code> make_code(std::vector<swf::avm1::Action> actions,
                                       std::size_t byte_size) {
     auto code = std::make_shared<Code>();
@@ -153,7 +158,11 @@ void Interpreter::detach_clip(ClipHandle clip) {
 
 template <class Body>
 void Interpreter::guarded(std::string_view what, Body&& body) {
-    if (entry_depth_ == 0) run_actions_count_ = 0;
+    if (entry_depth_ == 0) {
+        run_actions_count_ = 0;
+        run_started_us_ = now_us();
+        schedule_limit_check();
+    }
     ++entry_depth_;
     const std::size_t saved_depth = depth_;
     try {
@@ -419,9 +428,28 @@ ClipHandle Interpreter::frame_target(Frame& frame) {
 
 void Interpreter::count_action() {
     ++actions_run_;
-    if (++run_actions_count_ > limits_.max_actions) {
+    if (++run_actions_count_ >= next_limit_check_) check_limits();
+}
+
+void Interpreter::check_limits() {
+    if (limits_.max_actions != 0 && run_actions_count_ > limits_.max_actions) {
         throw ScriptAbort{"more than " + std::to_string(limits_.max_actions) +
                           " actions in one run (a script that never ends?)"};
+    }
+    if (now_us() - run_started_us_ > static_cast<std::int64_t>(limits_.max_seconds * 1e6)) {
+        throw ScriptAbort{"ran longer than " + number_to_string(limits_.max_seconds) +
+                          " s (a script that never ends?)"};
+    }
+    schedule_limit_check();
+}
+
+void Interpreter::schedule_limit_check() {
+    // The clock is read once every few thousand actions: cheap, and still only a fraction of
+    // a millisecond late.
+    constexpr std::size_t kActionsBetweenClockReadings = 4096;
+    next_limit_check_ = run_actions_count_ + kActionsBetweenClockReadings;
+    if (limits_.max_actions != 0) {
+        next_limit_check_ = std::min(next_limit_check_, limits_.max_actions + 1);
     }
 }
 

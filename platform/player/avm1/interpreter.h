@@ -38,6 +38,10 @@ class Interpreter {
     Interpreter& operator=(const Interpreter&) = delete;
 
     StageHost& host() { return host_; }
+    void set_limits(std::size_t max_call_depth, double max_seconds) {
+        limits_.max_call_depth = max_call_depth;
+        limits_.max_seconds = max_seconds;
+    }
     std::uint8_t swf_version() const { return swf_version_; }
 
     // ---- entry points: each is one run with its own action budget ----
@@ -74,6 +78,9 @@ class Interpreter {
     Value get_member(const ObjectPtr& object, std::string_view name);
     void set_member(const ObjectPtr& object, std::string_view name, Value value);
     bool has_member(const ObjectPtr& object, std::string_view name);
+    // The member's value when the object, its clip or its prototype chain has it (no
+    // __resolve); std::nullopt otherwise.
+    std::optional<Value> find_member(const ObjectPtr& object, std::string_view name);
     // Removes an own property unless it is DontDelete; whether it was removed.
     bool delete_member(const ObjectPtr& object, std::string_view name);
     // The names for-in lists, in the order it lists them: own properties newest first, then
@@ -89,6 +96,8 @@ class Interpreter {
     // ---- conversions ----
     double to_number(const Value& value);
     std::string to_string(const Value& value);
+    // The same, moving a string out instead of copying it.
+    std::string to_string(Value&& value);
     bool to_boolean(const Value& value) const;
     Value to_primitive(const Value& value, bool prefer_string);
     std::string type_of(const Value& value) const;
@@ -166,6 +175,9 @@ class Interpreter {
     struct Step;
     Completion run_range(Frame& frame, std::size_t begin, std::size_t end);
     void count_action();
+    // Stops the run when it has passed its time or action limit; then plans the next check.
+    void check_limits();
+    void schedule_limit_check();
     // Runs the record at `pc` through its action_* handler.
     void step(Frame& frame, std::size_t& pc, std::size_t begin, std::size_t end,
               std::optional<Completion>& exit);
@@ -319,6 +331,8 @@ class Interpreter {
     std::size_t entry_depth_ = 0;
     std::uint64_t random_state_ = 0x9E3779B97F4A7C15ull;
     std::size_t run_actions_count_ = 0;
+    std::int64_t run_started_us_ = 0;   // when the current run began
+    std::size_t next_limit_check_ = 0;  // the action count at which limits are checked next
     std::uint64_t actions_run_ = 0;
     std::int64_t start_ms_ = 0;
 

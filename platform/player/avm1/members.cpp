@@ -278,12 +278,26 @@ Value Interpreter::get_member(const Value& target, std::string_view name) {
 
 Value Interpreter::get_member(const ObjectPtr& object, std::string_view name) {
     if (!object) return {};
+    if (auto found = find_member(object, name)) return std::move(*found);
+    if (object->super_reference || (object->is_clip() && object->detached)) return {};
+    // An object may answer for names it does not have.
+    if (!same_name(name, "__resolve", fold_case_)) {
+        if (auto resolve = lookup_chain(object, "__resolve", object);
+            resolve && resolve->is_object() && resolve->object()->is_function()) {
+            const Value args[] = {std::string(name)};
+            return call(*resolve, object, args);
+        }
+    }
+    return {};
+}
+
+std::optional<Value> Interpreter::find_member(const ObjectPtr& object, std::string_view name) {
     if (object->super_reference) {
         const SuperReference& reference = *object->super_reference;
-        return lookup_chain(reference.home->proto, name, reference.this_value).value_or(Value{});
+        return lookup_chain(reference.home->proto, name, reference.this_value);
     }
     if (object->is_clip()) {
-        if (object->detached) return {};
+        if (object->detached) return std::nullopt;
         bool found = false;
         Value special = special_clip_property(object->clip, name, found);
         if (found) return special;
@@ -295,21 +309,12 @@ Value Interpreter::get_member(const ObjectPtr& object, std::string_view name) {
     }
     if (object->is_clip()) {
         const ClipHandle child = host_.child_by_name(object->clip, name);
-        if (child != kNoClip) return clip_object(child);
+        if (child != kNoClip) return Value(clip_object(child));
     }
     if (same_name(name, "__proto__", fold_case_)) {
         return object->proto ? Value(object->proto) : Value{};
     }
-    if (auto inherited = lookup_chain(object->proto, name, object)) return *inherited;
-    // An object may answer for names it does not have.
-    if (!same_name(name, "__resolve", fold_case_)) {
-        if (auto resolve = lookup_chain(object, "__resolve", object);
-            resolve && resolve->is_object() && resolve->object()->is_function()) {
-            const Value args[] = {std::string(name)};
-            return call(*resolve, object, args);
-        }
-    }
-    return {};
+    return lookup_chain(object->proto, name, object);
 }
 
 bool Interpreter::has_member(const ObjectPtr& object, std::string_view name) {
@@ -391,7 +396,7 @@ void Interpreter::set_member(const ObjectPtr& object, std::string_view name, Val
 void Interpreter::set_array_length(const ObjectPtr& array, double length) {
     if (!std::isfinite(length) || length < 0) length = 0;
     length = std::floor(length);
-    std::erase_if(array->own_properties(), [&](const Property& property) {
+    array->remove_own_if([&](const Property& property) {
         const auto index = array_index(property.name);
         return index && *index >= length;
     });
@@ -430,7 +435,7 @@ std::vector<std::string> Interpreter::enumerable_names(const ObjectPtr& object) 
 
 std::optional<Value> Interpreter::lookup_scope(Frame& frame, std::string_view name) {
     for (auto it = frame.scope.rbegin(); it != frame.scope.rend(); ++it) {
-        if (has_member(*it, name)) return get_member(*it, name);
+        if (auto found = find_member(*it, name)) return found;
     }
     return std::nullopt;
 }

@@ -125,19 +125,38 @@ class Object {
     Property& define_own(std::string_view name, Value value, std::uint8_t flags = 0,
                          bool fold_case = false);
     bool remove_own(std::string_view name, bool fold_case = false);
-    // Properties in the order they were first set.
+    // Properties in the order they were first set. Values and flags may be changed through
+    // find_property; adding and removing goes through the calls here, which keep the index.
     const std::vector<Property>& own_properties() const { return properties_; }
-    std::vector<Property>& own_properties() { return properties_; }
+    // Removes every property `remove` answers true for.
+    void remove_own_if(const std::function<bool(const Property&)>& remove);
     std::vector<std::string> own_names() const;
-    void clear_own() { properties_.clear(); }
+    void clear_own();
     std::size_t own_count() const { return properties_.size(); }
 
   private:
-    // Objects here hold few properties: a vector keeps insertion order and is fast to search.
+    Property& append(Property property);
+    void rebuild_index();
+
+    // Most objects hold few properties: a vector keeps insertion order and is fast to search.
+    // Objects with many (the global object, classes with many methods) also get an index by
+    // name, for exact lookups.
     std::vector<Property> properties_;
+    struct NameHash {
+        using is_transparent = void;  // finds by string_view without making a string
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
+    std::unique_ptr<NameIndex> index_;
 };
 
+// Whether two names are the same without regard to ASCII case.
+bool same_name_folded(std::string_view a, std::string_view b);
 // Whether two names are the same, with or without regard to ASCII case.
-bool same_name(std::string_view a, std::string_view b, bool fold_case);
+inline bool same_name(std::string_view a, std::string_view b, bool fold_case) {
+    return fold_case ? same_name_folded(a, b) : a == b;
+}
 
 }  // namespace player::avm1

@@ -59,6 +59,10 @@ std::optional<std::string> Runtime::variable_as_string(ClipHandle clip, std::str
     return impl_->interpreter.read_variable_text(clip, path);
 }
 
+void Runtime::set_script_limits(std::size_t max_call_depth, double max_seconds) {
+    impl_->interpreter.set_limits(max_call_depth, max_seconds);
+}
+
 std::uint64_t Runtime::actions_run() const {
     return impl_->interpreter.actions_run();
 }

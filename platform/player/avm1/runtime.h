@@ -17,11 +17,15 @@
 namespace player::avm1 {
 
 struct RuntimeLimits {
-    // A run (one frame script, one handler call or one key event with all its listeners) is
-    // stopped after this many actions, with a message on the host's log.
-    std::size_t max_actions = 200000;
+    // A run (one frame script, one handler call or one key event with all its listeners) that
+    // takes longer than this many seconds is stopped, with one message on the host's log.
+    // The movie's ScriptLimits tag may change it.
+    double max_seconds = 15;
     // Nested function calls deeper than this stop the run, with a message on the log.
     std::size_t max_call_depth = 256;
+    // A run is also stopped after this many actions; 0 for no such limit. For tests and
+    // fuzzing, whose runs must end quickly whatever the machine's speed.
+    std::size_t max_actions = 0;
 };
 
 class Runtime {
@@ -61,6 +65,9 @@ class Runtime {
     // "qing.a:x" forms resolve as the bound variable of a text field does. std::nullopt when
     // the variable does not exist.
     std::optional<std::string> variable_as_string(ClipHandle clip, std::string_view path);
+
+    // The movie's ScriptLimits: the deepest recursion and the longest run in seconds.
+    void set_script_limits(std::size_t max_call_depth, double max_seconds);
 
     // Number of actions run since the runtime was made (for tests and benchmarks).
     std::uint64_t actions_run() const;

@@ -46,6 +46,7 @@ class Value {
     bool boolean() const { return std::get<bool>(data_); }
     double number() const { return std::get<double>(data_); }
     const std::string& string() const { return std::get<std::string>(data_); }
+    std::string take_string() && { return std::get<std::string>(std::move(data_)); }
     const ObjectPtr& object() const { return std::get<ObjectPtr>(data_); }
 
   private:

@@ -38,6 +38,9 @@ class ScriptEngine {
     // `timeline`, or nullopt when it is not defined.
     virtual std::optional<std::string> variable_text(Instance& timeline, std::string_view name) = 0;
 
+    // The movie's ScriptLimits: the deepest recursion and the longest run in seconds.
+    virtual void set_script_limits(int max_recursion_depth, int timeout_seconds) = 0;
+
     // The instance is leaving the display list; handles to it must stop resolving.
     virtual void instance_removed(Instance& instance) = 0;
 };

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -118,6 +119,9 @@ class Stage {
     void enter_next_frame(Instance& clip);
     void rebuild_to_frame(Instance& clip, std::uint16_t frame);
     void run_frame_control_tags(Instance& clip, std::uint16_t frame, bool display, bool effects);
+    // The ScriptLimits tag's body: passed on to the script engine.
+    void apply_script_limits(std::span<const std::uint8_t> body);
+    static constexpr std::uint16_t kScriptLimitsCode = 65;
     void place(Instance& clip, const swf::PlaceObject& placement);
     Instance* create_child(Instance& parent, swf::Depth depth, swf::CharacterId character);
     void enter_first_frame_of_new_clip(Instance& clip);
@@ -144,6 +148,7 @@ class Stage {
     bool draining_ = false;
 
     ScriptEngine* engine_ = nullptr;
+    std::set<swf::CharacterId> init_actions_run_;  // sprites whose DoInitAction has run
     SoundOutput* sound_ = nullptr;
     HitTest hit_test_ = bounds_hit_test;
     std::function<void(const std::string&)> log_;

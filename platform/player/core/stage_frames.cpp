@@ -54,6 +54,8 @@ void Stage::run_frame_control_tags(Instance& clip, std::uint16_t frame, bool dis
     std::shared_ptr<const Timeline> timeline = clip.timeline;
     if (frame == 0 || frame > timeline->frames_loaded()) return;
     InstanceId clip_id = clip.id;
+    // Init actions run before the frame's other actions, whatever order the tags come in.
+    const std::size_t frame_queue_start = queue_.size();
     for (const swf::Tag* tag : timeline->frames[frame - 1]) {
         if (find(clip_id) == nullptr) return;
         if (const auto* placement = tag->get<swf::PlaceObject>()) {
@@ -62,10 +64,31 @@ void Stage::run_frame_control_tags(Instance& clip, std::uint16_t frame, bool dis
             if (display) remove_child(clip, removal->depth);
         } else if (const auto* action = tag->get<swf::DoAction>()) {
             if (effects) queue_actions(clip, action->actions);
+        } else if (const auto* init = tag->get<swf::DoInitAction>()) {
+            // Once per sprite for the movie's life, the first time its frame is reached.
+            if (effects && engine_ != nullptr && !init->actions.empty() &&
+                init_actions_run_.insert(init->sprite_id).second) {
+                queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(frame_queue_start),
+                              QueuedActions{clip.id, init->actions});
+            }
+        } else if (const auto* unknown = tag->get<swf::UnknownTag>()) {
+            if (effects && unknown->code == kScriptLimitsCode) apply_script_limits(unknown->body);
         } else if (const auto* start = tag->get<swf::StartSound>()) {
             if (effects) start_sound(*start);
         }
     }
+}
+
+void Stage::apply_script_limits(std::span<const std::uint8_t> body) {
+    // MaxRecursionDepth and ScriptTimeoutSeconds, both 16-bit little-endian.
+    if (engine_ == nullptr) return;
+    if (body.size() < 4) {
+        log("ScriptLimits tag of " + std::to_string(body.size()) + " bytes ignored");
+        return;
+    }
+    const int depth = body[0] | body[1] << 8;
+    const int seconds = body[2] | body[3] << 8;
+    engine_->set_script_limits(depth, seconds);
 }
 
 void Stage::goto_frame(Instance& clip, int frame, bool play_on) {

@@ -2,6 +2,7 @@
 // and write instance transforms, timelines and load progress come from the stage and loader.
 #include "platform/player/core/script/avm1_engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -15,6 +16,8 @@ namespace {
 
 constexpr double kTwips = swf::kTwipsPerPixel;
 constexpr double kDegrees = 180.0 / std::numbers::pi;
+// The deepest script recursion a movie may ask for (Flash's default is 256).
+constexpr int kDeepestRecursion = 1000;
 
 const char* handler_name(ClipEvent event) {
     switch (event) {
@@ -30,8 +33,10 @@ const char* handler_name(ClipEvent event) {
 
 class Avm1Engine : public ScriptEngine, public avm1::StageHost {
   public:
-    explicit Avm1Engine(Player& player)
-        : player_(player), stage_(player.stage()), runtime_(*this, player.header().version) {}
+    Avm1Engine(Player& player, const avm1::RuntimeLimits& limits)
+        : player_(player),
+          stage_(player.stage()),
+          runtime_(*this, player.header().version, limits) {}
 
     // ---- ScriptEngine ----
     void run_actions(Instance& clip, std::span<const std::uint8_t> actions) override {
@@ -47,6 +52,17 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
     }
     std::optional<std::string> variable_text(Instance& timeline, std::string_view name) override {
         return runtime_.variable_as_string(handle(timeline), name);
+    }
+    void set_script_limits(int max_recursion_depth, int timeout_seconds) override {
+        // The native stack bounds how deep script calls can go, whatever the movie asks.
+        const int depth = std::clamp(max_recursion_depth, 1, kDeepestRecursion);
+        const int seconds = std::clamp(timeout_seconds, 1, 60);
+        if (depth != max_recursion_depth || seconds != timeout_seconds) {
+            player_.add_log("ScriptLimits " + std::to_string(max_recursion_depth) + " levels, " +
+                            std::to_string(timeout_seconds) + " s taken as " +
+                            std::to_string(depth) + " levels, " + std::to_string(seconds) + " s");
+        }
+        runtime_.set_script_limits(static_cast<std::size_t>(depth), seconds);
     }
     void instance_removed(Instance& instance) override {
         if (instance.is_clip()) runtime_.detach_clip(handle(instance));
@@ -267,7 +283,12 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
 }  // namespace
 
 std::unique_ptr<ScriptEngine> make_avm1_engine(Player& player) {
-    return std::make_unique<Avm1Engine>(player);
+    return std::make_unique<Avm1Engine>(player, avm1::RuntimeLimits{});
+}
+
+std::unique_ptr<ScriptEngine> make_avm1_engine_with_limits(Player& player,
+                                                           const avm1::RuntimeLimits& limits) {
+    return std::make_unique<Avm1Engine>(player, limits);
 }
 
 }  // namespace player

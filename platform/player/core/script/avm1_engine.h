@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/player/avm1/runtime.h"
 #include "platform/player/core/player.h"
 #include "platform/player/core/script_engine.h"
 
@@ -11,5 +12,8 @@ namespace player {
 
 // The script engine for the movie the player has just started to load.
 std::unique_ptr<ScriptEngine> make_avm1_engine(Player& player);
+// The same with limits of its own (fuzzing caps the actions of a run as well as its time).
+std::unique_ptr<ScriptEngine> make_avm1_engine_with_limits(Player& player,
+                                                           const avm1::RuntimeLimits& limits);
 
 }  // namespace player

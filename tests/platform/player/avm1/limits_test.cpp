@@ -32,6 +32,25 @@ TEST(Avm1Limits, EndlessLoopIsStoppedAndTheNextScriptRuns) {
     EXPECT_EQ(world.traced([](Assembler& a) { a.push("fine"); }), "fine");
 }
 
+TEST(Avm1Limits, ARunIsStoppedByTime) {
+    // No action cap: only the clock ends this loop, with one message, and the next run starts
+    // with a full allowance.
+    FakeStage stage;
+    player::avm1::Runtime runtime(stage, 8, {.max_seconds = 0.05});
+    Assembler a;
+    a.push({"n", 0}).set_variable();
+    auto top = a.new_label();
+    a.bind(top).push({"n", "n"}).get_variable().increment().set_variable().jump(top);
+    runtime.run_actions(stage.root(), finish(a));
+    ASSERT_EQ(stage.logs.size(), 1u);
+    EXPECT_NE(stage.logs[0].find("ran longer than 0.05 s"), std::string::npos) << stage.logs[0];
+    Assembler next;
+    next.push({"n"}).get_variable().push(0).greater().trace();
+    runtime.run_actions(stage.root(), finish(next));
+    EXPECT_EQ(stage.traces, (std::vector<std::string>{"true"}));
+    EXPECT_EQ(stage.logs.size(), 1u);
+}
+
 // function r(n) { if (n > 0) return r(n - 1) + 1; return 0; }  then trace(r(depth))
 std::string recurse(World& world, int depth) {
     return world.traced([depth](Assembler& a) {
@@ -59,9 +78,18 @@ TEST(Avm1Limits, RecursionIsBoundedAt256Levels) {
     }
 }
 
+TEST(Avm1Limits, TheDeepestRecursionAMovieMayAskForFitsTheStack) {
+    // ScriptLimits can raise the depth; the player allows up to 1000 levels.
+    World world;
+    world.runtime.set_script_limits(1000, 15);
+    EXPECT_EQ(recurse(world, 999), "999");
+    EXPECT_EQ(recurse(world, 1000), "<no trace>");
+    EXPECT_TRUE(logged(world, "deeper than 1000"));
+}
+
 TEST(Avm1Limits, CustomLimitsApply) {
     FakeStage stage;
-    player::avm1::Runtime runtime(stage, 8, {1000, 8});
+    player::avm1::Runtime runtime(stage, 8, {.max_call_depth = 8, .max_actions = 1000});
     Assembler a;
     auto top = a.new_label();
     a.bind(top).jump(top);

@@ -83,7 +83,7 @@ TEST(Avm1RandomPrograms, NeverBringTheRuntimeDown) {
     FakeStage stage;
     const ClipHandle qing = stage.add(stage.root(), "qing");
     stage.add(qing, "a", 4);
-    player::avm1::Runtime runtime(stage, 8, {5000, 32});
+    player::avm1::Runtime runtime(stage, 8, {.max_call_depth = 32, .max_actions = 5000});
     for (int program = 0; program < 1500; ++program) {
         std::vector<Action> actions = random_program(random);
         // Now and then an endless loop at the end: the action limit must end the run.

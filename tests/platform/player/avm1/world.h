@@ -59,7 +59,8 @@ inline std::vector<std::uint8_t> finish(Assembler& a) {
 
 struct World {
     FakeStage stage;
-    player::avm1::Runtime runtime{stage};
+    // An action cap as well as the time limit: endless loops in these tests end at once.
+    player::avm1::Runtime runtime{stage, 8, {.max_actions = 200000}};
     ClipHandle root = stage.root();
     ClipHandle qing = stage.add(root, "qing");
     ClipHandle a = stage.add(qing, "a", 4);

@@ -88,6 +88,9 @@ class FakeEngine : public player::ScriptEngine {
         return it->second;
     }
     void instance_removed(player::Instance& instance) override { removed.insert(instance.id); }
+    void set_script_limits(int depth, int seconds) override {
+        trace_.push_back("limits " + std::to_string(depth) + " " + std::to_string(seconds));
+    }
 
     std::set<player::InstanceId> removed;
 

@@ -138,6 +138,14 @@ inline swf::Tag script(std::initializer_list<Actions> parts) {
     return action;
 }
 
+// A DoInitAction for sprite `sprite` with the same parts as script().
+inline swf::Tag init_script(swf::CharacterId sprite, std::initializer_list<Actions> parts) {
+    swf::DoInitAction action;
+    action.sprite_id = sprite;
+    action.actions = std::get<swf::DoAction>(script(parts).value).actions;
+    return action;
+}
+
 inline swf::Movie movie(std::vector<swf::Tag> tags, std::uint16_t frames, double width = 550,
                         double height = 400) {
     swf::Movie m;

@@ -31,6 +31,25 @@ TEST(Timeline, PlaysWrapsAndRunsScriptsAfterTheFramesPlacements) {
     EXPECT_EQ(rig.root().current_frame, 1);
 }
 
+TEST(Timeline, InitActionsRunOnceBeforeTheFramesOtherScripts) {
+    Rig rig;
+    // Sprite 2's init script stands after frame 2's script and still runs first; sprite 3's
+    // in frame 1 runs the first time only, though the loop comes back to frame 1.
+    swf::UnknownTag limits{65, {0x2c, 0x01, 0x05, 0x00}};  // 300 levels, 5 s
+    rig.player.load_movie(kit::movie(
+        {kit::sprite(2, 1, {kit::show()}), kit::sprite(3, 1, {kit::show()}), limits,
+         kit::script({kit::mark("f1")}), kit::init_script(3, {kit::mark("init 3")}), kit::show(),
+         kit::script({kit::mark("f2")}), kit::init_script(2, {kit::mark("init 2")}),
+         kit::init_script(2, {kit::mark("init 2 again")}), kit::show()},
+        2));
+    ASSERT_EQ(rig.player.status(), player::PlayerStatus::Playing) << rig.player.error();
+    rig.frames(3);
+    const std::vector<std::string> expected = {"limits 300 5",   "_level0 init 3", "_level0 f1",
+                                               "_level0 init 2", "_level0 f2",     "limits 300 5",
+                                               "_level0 f1",     "_level0 f2"};
+    EXPECT_EQ(rig.trace, expected);
+}
+
 TEST(Timeline, GotoFrameAndPlayLoopsLikeALoadingLoop) {
     Rig rig;
     rig.player.load_movie(
