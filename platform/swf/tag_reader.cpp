@@ -39,9 +39,12 @@ bool starts_with_id(TagCode code) {
 }
 
 // Actions are kept as bytes, but they must close with the end-of-actions byte.
-void check_actions(BitReader& r, std::size_t at, std::span<const std::uint8_t> actions) {
-    if (r.ok() && (actions.empty() || actions.back() != 0))
-        r.fail_at(at, "action list does not end with the end-of-actions byte");
+// Action lists end with a 0 byte. Players run lists that lack it, so the reader adds it: the
+// actions are the same, and the model writes back as a well-formed file.
+std::vector<std::uint8_t> ended_actions(std::span<const std::uint8_t> actions) {
+    std::vector<std::uint8_t> out(actions.begin(), actions.end());
+    if (out.empty() || out.back() != 0) out.push_back(0);
+    return out;
 }
 
 std::vector<std::uint8_t> to_vector(std::span<const std::uint8_t> bytes) {
@@ -385,8 +388,7 @@ DefineButton2 read_define_button2(BitReader& r) {
         } else {
             actions = r.bytes(size - 4u);
         }
-        check_actions(r, at, actions);
-        action.actions = to_vector(actions);
+        action.actions = ended_actions(actions);
         button.actions.push_back(std::move(action));
         if (size == 0) break;
         if (r.ok() && r.at_end()) {
@@ -419,9 +421,11 @@ DefineSprite read_define_sprite(BitReader& r, const Context& context) {
             r.fail_with(std::move(inner));
             return sprite;
         }
+        // A sprite whose tags fill its body without an End tag plays in players: it is read
+        // as if the End tag were there.
+        if (!next->has_value() && position == body_end) break;
         if (!next->has_value()) {
-            r.fail_at(position, position == body_end ? "sprite ends without an End tag"
-                                                     : "tag runs past the end of its sprite");
+            r.fail_at(position, "tag runs past the end of its sprite");
             return sprite;
         }
         TagRead read = std::move(**next);
@@ -578,17 +582,12 @@ Tag read_body(BitReader& r, std::uint16_t code, const Context& context) {
         case TagCode::RemoveObject2:
             return Tag(RemoveObject{2, 0, r.u16()});
         case TagCode::DoAction: {
-            std::size_t at = r.offset();
-            DoAction action{to_vector(r.rest())};
-            check_actions(r, at, action.actions);
-            return Tag(std::move(action));
+            return Tag(DoAction{ended_actions(r.rest())});
         }
         case TagCode::DoInitAction: {
             DoInitAction action;
             action.sprite_id = r.u16();
-            std::size_t at = r.offset();
-            action.actions = to_vector(r.rest());
-            check_actions(r, at, action.actions);
+            action.actions = ended_actions(r.rest());
             return Tag(std::move(action));
         }
         case TagCode::DefineSound:

@@ -76,11 +76,8 @@ const TagErrorCase kTagErrors[] = {
      "spread/interpolation", 8, "DefineShape3 (id 6)"},
     {"tag runs past the end of its sprite", "c9 09 | 10 00 01 00 | 85 06 02 01 00 | 0a 00",
      "past the end of its sprite", 6, "DefineSprite (id 16)"},
-    {"sprite without an End tag", "c8 09 | 10 00 01 00 | 40 00 | 40 00", "without an End tag", 10,
-     "DefineSprite (id 16)"},
     {"error inside a sprite names both tags", "cb 09 | 10 00 01 00 | c3 03 28 00 c0 | 00 00",
      "reserved sound info bits", 10, "StartSound in DefineSprite (id 16)"},
-    {"actions without the end byte", "02 03 | 07 07", "end-of-actions", 2, "DoAction"},
     {"End tag with a body", "01 00 | 00", "End tag with a body", 0, "End"},
     {"button condition size below 4",
      "93 08 | 07 00 | 00 | 0a 00 | 08 06 00 01 00 00 00 | 00 | 02 00 08 00 07 00",
@@ -102,6 +99,30 @@ TEST(TagErrors, NameTheFaultTheTagAndTheByte) {
         EXPECT_NE(error.message.find(c.message), std::string::npos) << error.describe();
         EXPECT_EQ(error.offset, c.offset) << error.describe();
         EXPECT_EQ(error.context, c.context);
+    }
+}
+
+// Faults players forgive: the reader takes these as the well-formed tags they stand for.
+TEST(TagErrors, FaultsPlayersForgiveAreRead) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+        Tag expected;
+    };
+    const Case cases[] = {
+        {"sprite without an End tag", "c8 09 | 10 00 01 00 | 40 00 | 40 00",
+         Tag(DefineSprite{16, 1, {Tag(ShowFrame{}), Tag(ShowFrame{})}})},
+        {"actions without the end byte", "02 03 | 07 07", Tag(DoAction{hex("07 07 00")})},
+        {"init actions without the end byte", "c4 0e | 05 00 07 07",
+         Tag(DoInitAction{5, hex("07 07 00")})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bytes = hex(c.bytes);
+        auto read = read_tag(bytes, 0, 8);
+        ASSERT_TRUE(read.ok()) << read.error().describe();
+        ASSERT_TRUE(read->has_value());
+        EXPECT_EQ((*read)->tag, c.expected);
     }
 }
 
