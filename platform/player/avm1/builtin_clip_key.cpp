@@ -1,5 +1,5 @@
-// MovieClip methods that scripts call on clips, and the Key object with its listeners (the key
-// state itself is the host's).
+// MovieClip methods that scripts call on clips, and the Key and Mouse objects with their
+// listeners (the key state itself is the host's).
 #include <algorithm>
 
 #include "platform/player/avm1/builtin_kit.h"
@@ -18,6 +18,30 @@ constexpr KeyConstant kKeyConstants[] = {
     {"END", 35},      {"HOME", 36},   {"LEFT", 37},      {"UP", 38},    {"RIGHT", 39},
     {"DOWN", 40},     {"INSERT", 45}, {"DELETEKEY", 46},
 };
+
+// addListener and removeListener over one of the interpreter's listener lists. A listener is
+// added once; listeners are called in the order they were added.
+void install_listener_methods(Interpreter& in, const ObjectPtr& owner,
+                              std::vector<ObjectPtr>& (Interpreter::*list)()) {
+    method(in, owner, "addListener", [list](Interpreter& in, const Value&, Args args) -> Value {
+        const Value listener = arg(args, 0);
+        if (!listener.is_object()) return false;
+        auto& listeners = (in.*list)();
+        if (std::find(listeners.begin(), listeners.end(), listener.object()) == listeners.end()) {
+            listeners.push_back(listener.object());
+        }
+        return true;
+    });
+    method(in, owner, "removeListener", [list](Interpreter& in, const Value&, Args args) -> Value {
+        const Value listener = arg(args, 0);
+        if (!listener.is_object()) return false;
+        auto& listeners = (in.*list)();
+        const auto found = std::find(listeners.begin(), listeners.end(), listener.object());
+        if (found == listeners.end()) return false;
+        listeners.erase(found);
+        return true;
+    });
+}
 
 }  // namespace
 
@@ -85,24 +109,7 @@ void install_clip_and_key(Interpreter& in, const ObjectPtr& global) {
     ObjectPtr key = in.new_object();
     global->define_own("Key", key, kDontEnum);
     for (const auto& entry : kKeyConstants) constant(key, entry.name, entry.code);
-    method(in, key, "addListener", [](Interpreter& in, const Value&, Args args) -> Value {
-        const Value listener = arg(args, 0);
-        if (!listener.is_object()) return false;
-        auto& listeners = in.key_listeners();
-        if (std::find(listeners.begin(), listeners.end(), listener.object()) == listeners.end()) {
-            listeners.push_back(listener.object());
-        }
-        return true;
-    });
-    method(in, key, "removeListener", [](Interpreter& in, const Value&, Args args) -> Value {
-        const Value listener = arg(args, 0);
-        if (!listener.is_object()) return false;
-        auto& listeners = in.key_listeners();
-        const auto found = std::find(listeners.begin(), listeners.end(), listener.object());
-        if (found == listeners.end()) return false;
-        listeners.erase(found);
-        return true;
-    });
+    install_listener_methods(in, key, &Interpreter::key_listeners);
     method(in, key, "isDown", [](Interpreter& in, const Value&, Args args) -> Value {
         return in.host().is_key_down(to_int32(in.to_number(arg(args, 0))));
     });
@@ -111,6 +118,14 @@ void install_clip_and_key(Interpreter& in, const ObjectPtr& global) {
            [](Interpreter& in, const Value&, Args) -> Value { return in.host().last_key_code(); });
     method(in, key, "getAscii",
            [](Interpreter& in, const Value&, Args) -> Value { return in.host().last_ascii(); });
+
+    // ---- Mouse ----
+    ObjectPtr mouse = in.new_object();
+    global->define_own("Mouse", mouse, kDontEnum);
+    install_listener_methods(in, mouse, &Interpreter::mouse_listeners);
+    // The pointer is the desktop's: showing and hiding it is not the movie's to decide here.
+    method(in, mouse, "show", [](Interpreter&, const Value&, Args) -> Value { return 1; });
+    method(in, mouse, "hide", [](Interpreter&, const Value&, Args) -> Value { return 1; });
 }
 
 }  // namespace player::avm1::builtins

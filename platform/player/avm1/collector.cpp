@@ -61,6 +61,8 @@ void Interpreter::collect_garbage() {
     }
     for (const auto& [clip, object] : clips_) marker.reach(object);
     for (const ObjectPtr& listener : key_listeners_) marker.reach(listener);
+    for (const ObjectPtr& listener : mouse_listeners_) marker.reach(listener);
+    marker.reach(pending_home_);
     marker.drain();
 
     // Cut first, release after: freeing an object while others are still being cut would

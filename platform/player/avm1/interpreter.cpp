@@ -152,6 +152,7 @@ void Interpreter::detach_clip(ClipHandle clip) {
     object->detached = true;
     object->clear_own();
     std::erase(key_listeners_, object);
+    std::erase(mouse_listeners_, object);
 }
 
 // ---- entry points ----
@@ -227,11 +228,20 @@ std::optional<std::string> Interpreter::read_variable_text(ClipHandle clip, std:
 }
 
 void Interpreter::key_event(KeyDirection direction) {
-    const std::string_view handler = direction == KeyDirection::Down ? "onKeyDown" : "onKeyUp";
-    guarded("key listeners", [&] {
+    notify_listeners(key_listeners_, direction == KeyDirection::Down ? "onKeyDown" : "onKeyUp");
+}
+
+void Interpreter::mouse_event(std::string_view handler) {
+    notify_listeners(mouse_listeners_, handler);
+}
+
+void Interpreter::notify_listeners(const std::vector<ObjectPtr>& listeners,
+                                   std::string_view handler) {
+    if (listeners.empty()) return;
+    guarded("listeners", [&] {
         // A listener may add or remove listeners: call those present when the event came.
-        const std::vector<ObjectPtr> listeners = key_listeners_;
-        for (const ObjectPtr& listener : listeners) {
+        const std::vector<ObjectPtr> present = listeners;
+        for (const ObjectPtr& listener : present) {
             call_member_if_function(listener, handler, {});
         }
     });

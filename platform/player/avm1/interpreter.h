@@ -51,6 +51,8 @@ class Interpreter {
                                  std::span<const Value> args);
     // Calls onKeyDown / onKeyUp of the Key listeners; the host holds the key state.
     void key_event(KeyDirection direction);
+    // Calls `handler` (onMouseDown, onMouseUp, onMouseMove) of the Mouse listeners.
+    void mouse_event(std::string_view handler);
 
     // ---- objects ----
     ObjectPtr new_object();  // a plain object with Object.prototype
@@ -128,6 +130,7 @@ class Interpreter {
 
     // ---- the Key object (the key state itself is the host's) ----
     std::vector<ObjectPtr>& key_listeners() { return key_listeners_; }
+    std::vector<ObjectPtr>& mouse_listeners() { return mouse_listeners_; }
 
     // ---- memory ----
     // Frees every object the roots (the global object, clips, listeners, built-in
@@ -156,6 +159,8 @@ class Interpreter {
     // Runs `body` as one entry point: budget reset, aborts and uncaught throws logged.
     template <class Body>
     void guarded(std::string_view what, Body&& body);
+    // Calls `handler` of each listener present when the event came.
+    void notify_listeners(const std::vector<ObjectPtr>& listeners, std::string_view handler);
 
     // The value of `name` found on `start` or its prototype chain (a getter called with
     // `this_value`); std::nullopt when no object on the chain has it.
@@ -325,6 +330,7 @@ class Interpreter {
     std::uint32_t collection_mark_ = 0;
 
     std::vector<ObjectPtr> key_listeners_;
+    std::vector<ObjectPtr> mouse_listeners_;
     ObjectPtr pending_home_;  // the home the next script call gets (see call_found_method)
 
     std::size_t depth_ = 0;

@@ -55,6 +55,10 @@ void Runtime::key_up() {
     impl_->interpreter.key_event(KeyDirection::Up);
 }
 
+void Runtime::mouse_event(std::string_view handler) {
+    impl_->interpreter.mouse_event(handler);
+}
+
 std::optional<std::string> Runtime::variable_as_string(ClipHandle clip, std::string_view path) {
     return impl_->interpreter.read_variable_text(clip, path);
 }

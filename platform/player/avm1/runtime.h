@@ -60,6 +60,11 @@ class Runtime {
     void key_down();
     void key_up();
 
+    // ---- the Mouse object ----
+    // Calls `handler` (onMouseDown, onMouseUp, onMouseMove) of every listener added with
+    // Mouse.addListener, in the order they were added.
+    void mouse_event(std::string_view handler);
+
     // ---- variables for the display side ----
     // The variable `path` as a string, seen from `clip`: "text1", "_root.text1", "/:text1" and
     // "qing.a:x" forms resolve as the bound variable of a text field does. std::nullopt when

@@ -8,9 +8,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/player/core/timeline.h"
 #include "platform/player/scene/scene.h"
+#include "platform/swf/clip_actions.h"
 #include "platform/swf/types.h"
 
 namespace player {
@@ -43,6 +45,8 @@ struct Instance {
     bool playing = true;
     std::uint64_t created_in_tick = 0;  // a clip does not advance in the tick that made it
     std::map<swf::Depth, std::unique_ptr<Instance>> children;
+    // onClipEvent handlers given at placement; null when there are none.
+    std::shared_ptr<const std::vector<swf::ClipActionRecord>> clip_actions;
 
     // Buttons.
     ButtonState button_state = ButtonState::Up;

@@ -183,6 +183,7 @@ void Player::pump() {
         if (!engine_ && engine_factory_) {
             engine_ = engine_factory_(*this);
             stage_->set_script_engine(engine_.get());
+            stage_->set_swf_version(header().version);
         }
         started_ = true;
         clock_ = 0;

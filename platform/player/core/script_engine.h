@@ -13,8 +13,20 @@
 
 namespace player {
 
-// Clip event handlers the stage asks about and calls.
-enum class ClipEvent : std::uint8_t { Press, Release, ReleaseOutside };
+// Clip event handlers the stage asks about and calls: methods such as onPress and
+// onEnterFrame.
+enum class ClipEvent : std::uint8_t {
+    Press,
+    Release,
+    ReleaseOutside,
+    EnterFrame,
+    Load,
+    MouseDown,
+    MouseUp,
+    MouseMove,
+    KeyDown,  // only onClipEvent(keyDown) handlers: the methods are the Key listeners' business
+    KeyUp,
+};
 
 class ScriptEngine {
   public:
@@ -37,6 +49,10 @@ class ScriptEngine {
     // The text of variable `name` (a plain name or a path like "_root.x") as seen from
     // `timeline`, or nullopt when it is not defined.
     virtual std::optional<std::string> variable_text(Instance& timeline, std::string_view name) = 0;
+
+    // Calls onMouseDown / onMouseUp / onMouseMove of every listener added with
+    // Mouse.addListener.
+    virtual void mouse_listeners(ClipEvent event) = 0;
 
     // The movie's ScriptLimits: the deepest recursion and the longest run in seconds.
     virtual void set_script_limits(int max_recursion_depth, int timeout_seconds) = 0;

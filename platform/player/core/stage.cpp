@@ -43,7 +43,44 @@ void Stage::tick() {
     }
     ++tick_count_;
     advance_tree(*root_);
+    // Enter-frame handlers run before the frame scripts the step queued.
+    broadcast_clip_event(ClipEvent::EnterFrame, swf::kClipEventEnterFrame, true);
     run_queued_actions();
+}
+
+void Stage::dispatch_clip_event(Instance& clip, ClipEvent event, std::uint32_t flag, bool method) {
+    if (engine_ == nullptr || !clip.is_clip()) return;
+    const InstanceId id = clip.id;
+    if (auto records = clip.clip_actions) {  // a handler may remove the clip: keep the list
+        for (const swf::ClipActionRecord& record : *records) {
+            if (!(record.events & flag)) continue;
+            Instance* live = find(id);
+            if (live == nullptr) return;
+            engine_->run_actions(*live, record.actions);
+        }
+    }
+    if (!method) return;
+    Instance* live = find(id);
+    if (live != nullptr && engine_->has_handler(*live, event)) engine_->call_handler(*live, event);
+}
+
+void Stage::broadcast_clip_event(ClipEvent event, std::uint32_t flag, bool method) {
+    if (engine_ == nullptr) return;
+    // Who gets the event is decided before any handler runs: clips a handler adds wait for
+    // the next one, clips it removes are skipped.
+    std::vector<InstanceId> clips;
+    std::vector<const Instance*> pending{root_.get()};
+    while (!pending.empty()) {
+        const Instance* clip = pending.back();
+        pending.pop_back();
+        if (clip->created_in_tick != tick_count_ || clip == root_.get()) clips.push_back(clip->id);
+        for (auto it = clip->children.rbegin(); it != clip->children.rend(); ++it) {
+            if (it->second->is_clip()) pending.push_back(it->second.get());
+        }
+    }
+    for (InstanceId id : clips) {
+        if (Instance* clip = find(id)) dispatch_clip_event(*clip, event, flag, method);
+    }
 }
 
 void Stage::advance_tree(Instance& clip) {
@@ -79,6 +116,16 @@ bool Stage::needs_ticks() const {
         const Instance* clip = pending.back();
         pending.pop_back();
         if (clip->playing && clip->timeline && clip->timeline->frames_loaded() > 1) return true;
+        // A clip with an enter-frame handler changes every frame, whatever its timeline does.
+        if (clip->clip_actions) {
+            for (const auto& record : *clip->clip_actions) {
+                if (record.events & swf::kClipEventEnterFrame) return true;
+            }
+        }
+        if (engine_ != nullptr &&
+            engine_->has_handler(const_cast<Instance&>(*clip), ClipEvent::EnterFrame)) {
+            return true;
+        }
         for (const auto& [depth, child] : clip->children) {
             if (child->is_clip()) pending.push_back(child.get());
         }
@@ -98,7 +145,7 @@ void Stage::stop(Instance& clip) {
 
 void Stage::queue_actions(Instance& clip, std::span<const std::uint8_t> actions) {
     if (engine_ == nullptr || actions.empty()) return;
-    queue_.push_back({clip.id, actions});
+    queue_.push_back({clip.id, actions, std::nullopt});
 }
 
 void Stage::run_queued_actions() {
@@ -116,7 +163,11 @@ void Stage::run_queued_actions() {
         }
         Instance* clip = find(next.clip);
         if (clip == nullptr || engine_ == nullptr) continue;  // removed before its turn
-        engine_->run_actions(*clip, next.actions);
+        if (next.event) {
+            dispatch_clip_event(*clip, *next.event, swf::kClipEventLoad, true);
+        } else {
+            engine_->run_actions(*clip, next.actions);
+        }
     }
     draining_ = false;
 }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -32,6 +33,8 @@ class Stage {
 
     // ---- wiring ----
     void set_script_engine(ScriptEngine* engine) { engine_ = engine; }
+    // The movie's SWF version: how clip actions are laid out.
+    void set_swf_version(std::uint8_t version) { version_ = version; }
     ScriptEngine* script_engine() const { return engine_; }
     void set_sound_output(SoundOutput* output) { sound_ = output; }
     void set_hit_test(HitTest test) { hit_test_ = std::move(test); }
@@ -111,7 +114,15 @@ class Stage {
     struct QueuedActions {
         InstanceId clip;
         std::span<const std::uint8_t> actions;
+        std::optional<ClipEvent> event;  // set: the clip's handlers for this event run instead
     };
+
+    // Clip events: the clip's onClipEvent handlers for `flag`, then (when `method`) its method
+    // handler; to one clip, or to every clip on the stage, parents before children.
+    void dispatch_clip_event(Instance& clip, ClipEvent event, std::uint32_t flag, bool method);
+    void broadcast_clip_event(ClipEvent event, std::uint32_t flag, bool method);
+    // A mouse event to every clip and to the Mouse listeners.
+    void mouse_event(ClipEvent event, std::uint32_t flag);
 
     // Frame entering.
     void step(Instance& clip);
@@ -148,6 +159,7 @@ class Stage {
     bool draining_ = false;
 
     ScriptEngine* engine_ = nullptr;
+    std::uint8_t version_ = 8;
     std::set<swf::CharacterId> init_actions_run_;  // sprites whose DoInitAction has run
     SoundOutput* sound_ = nullptr;
     HitTest hit_test_ = bounds_hit_test;

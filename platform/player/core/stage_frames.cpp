@@ -69,7 +69,7 @@ void Stage::run_frame_control_tags(Instance& clip, std::uint16_t frame, bool dis
             if (effects && engine_ != nullptr && !init->actions.empty() &&
                 init_actions_run_.insert(init->sprite_id).second) {
                 queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(frame_queue_start),
-                              QueuedActions{clip.id, init->actions});
+                              QueuedActions{clip.id, init->actions, std::nullopt});
             }
         } else if (const auto* unknown = tag->get<swf::UnknownTag>()) {
             if (effects && unknown->code == kScriptLimitsCode) apply_script_limits(unknown->body);
@@ -223,7 +223,19 @@ void Stage::place(Instance& clip, const swf::PlaceObject& p) {
     if (p.name) target->name = *p.name;
     if (p.clip_depth) target->clip_depth = *p.clip_depth;
     ++revision_;
-    if (fresh && target->is_clip()) enter_first_frame_of_new_clip(*target);
+    if (fresh && target->is_clip() && p.clip_actions) {
+        auto records = swf::read_clip_actions(*p.clip_actions, version_);
+        if (records.ok()) {
+            target->clip_actions =
+                std::make_shared<const std::vector<swf::ClipActionRecord>>(std::move(*records));
+        } else {
+            log("clip actions of " + target->path() + " not read: " + records.error().describe());
+        }
+    }
+    if (fresh && target->is_clip()) {
+        enter_first_frame_of_new_clip(*target);
+        if (engine_ != nullptr) queue_.push_back({target->id, {}, ClipEvent::Load});
+    }
 }
 
 Instance* Stage::create_child(Instance& parent, swf::Depth depth, swf::CharacterId character) {

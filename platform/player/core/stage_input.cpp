@@ -9,6 +9,7 @@ void Stage::key_down(int key_code, int ascii) {
     last_key_code_ = key_code;
     last_ascii_ = ascii;
     if (engine_ != nullptr) engine_->key_down();
+    broadcast_clip_event(ClipEvent::KeyDown, swf::kClipEventKeyDown, false);
     run_queued_actions();
 }
 
@@ -17,6 +18,7 @@ void Stage::key_up(int key_code, int ascii) {
     last_key_code_ = key_code;
     last_ascii_ = ascii;
     if (engine_ != nullptr) engine_->key_up();
+    broadcast_clip_event(ClipEvent::KeyUp, swf::kClipEventKeyUp, false);
     run_queued_actions();
 }
 
@@ -111,8 +113,10 @@ void Stage::set_button_state(Instance& button, ButtonState state, std::uint16_t 
 }
 
 void Stage::mouse_move(double x, double y) {
+    const bool moved = x != mouse_x_ || y != mouse_y_;
     mouse_x_ = x;
     mouse_y_ = y;
+    if (moved) mouse_event(ClipEvent::MouseMove, swf::kClipEventMouseMove);
     if (Instance* pressed = find(pressed_)) {
         if (pressed->kind == InstanceKind::Button) {
             bool over = button_hit(*pressed, to_stage(*pressed), x, y);
@@ -139,8 +143,15 @@ void Stage::mouse_move(double x, double y) {
     run_queued_actions();
 }
 
+void Stage::mouse_event(ClipEvent event, std::uint32_t flag) {
+    if (engine_ == nullptr) return;
+    broadcast_clip_event(event, flag, true);
+    engine_->mouse_listeners(event);
+}
+
 void Stage::mouse_down(double x, double y) {
     mouse_move(x, y);
+    mouse_event(ClipEvent::MouseDown, swf::kClipEventMouseDown);
     Instance* target = mouse_target_at(x, y);
     if (target == nullptr) return;
     pressed_ = target->id;
@@ -155,6 +166,7 @@ void Stage::mouse_down(double x, double y) {
 void Stage::mouse_up(double x, double y) {
     mouse_x_ = x;
     mouse_y_ = y;
+    mouse_event(ClipEvent::MouseUp, swf::kClipEventMouseUp);
     Instance* pressed = find(pressed_);
     pressed_ = 0;
     if (pressed == nullptr) {

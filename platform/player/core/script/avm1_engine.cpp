@@ -27,6 +27,20 @@ const char* handler_name(ClipEvent event) {
             return "onRelease";
         case ClipEvent::ReleaseOutside:
             return "onReleaseOutside";
+        case ClipEvent::EnterFrame:
+            return "onEnterFrame";
+        case ClipEvent::Load:
+            return "onLoad";
+        case ClipEvent::MouseDown:
+            return "onMouseDown";
+        case ClipEvent::MouseUp:
+            return "onMouseUp";
+        case ClipEvent::MouseMove:
+            return "onMouseMove";
+        case ClipEvent::KeyDown:
+            return "onKeyDown";
+        case ClipEvent::KeyUp:
+            return "onKeyUp";
     }
     return "";
 }
@@ -44,6 +58,7 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
     }
     void key_down() override { runtime_.key_down(); }
     void key_up() override { runtime_.key_up(); }
+    void mouse_listeners(ClipEvent event) override { runtime_.mouse_event(handler_name(event)); }
     bool has_handler(Instance& clip, ClipEvent event) override {
         return clip.is_clip() && runtime_.has_handler(handle(clip), handler_name(event));
     }

@@ -122,3 +122,25 @@ TEST(Avm1Builtins, MathAndGlobals) {
 
 }  // namespace
 }  // namespace avm1_test
+
+namespace avm1_test {
+namespace {
+
+TEST(Avm1Builtins, MouseListenersHearTheEventsUntilRemoved) {
+    FakeStage stage;
+    player::avm1::Runtime runtime(stage);
+    runtime.run_actions(stage.root(),
+                        StackScript::assemble("'l' 0 'Object' new set 'l' get 'onMouseDown' "
+                                              "fn::: { 'down' trace } mset 'l' get 1 'Mouse' get "
+                                              "'addListener' mcall trace"));
+    runtime.mouse_event("onMouseDown");
+    runtime.mouse_event("onMouseUp");  // the listener has no such handler
+    runtime.run_actions(
+        stage.root(), StackScript::assemble("'l' get 1 'Mouse' get 'removeListener' mcall trace"));
+    runtime.mouse_event("onMouseDown");
+    EXPECT_EQ(stage.traces, (std::vector<std::string>{"true", "down", "true"}));
+    EXPECT_TRUE(stage.logs.empty());
+}
+
+}  // namespace
+}  // namespace avm1_test

@@ -75,7 +75,9 @@ class FakeEngine : public player::ScriptEngine {
         return it != handlers.end() && it->second.contains(event);
     }
     void call_handler(player::Instance& clip, player::ClipEvent event) override {
-        static const char* names[] = {"press", "release", "releaseOutside"};
+        static const char* names[] = {"press",   "release",   "releaseOutside", "enterFrame",
+                                      "load",    "mouseDown", "mouseUp",        "mouseMove",
+                                      "keyDown", "keyUp"};
         trace_.push_back(clip.path() + " " + names[static_cast<int>(event)]);
         auto it = handlers.find(clip.path());
         if (it == handlers.end()) return;
@@ -88,6 +90,7 @@ class FakeEngine : public player::ScriptEngine {
         return it->second;
     }
     void instance_removed(player::Instance& instance) override { removed.insert(instance.id); }
+    void mouse_listeners(player::ClipEvent) override {}
     void set_script_limits(int depth, int seconds) override {
         trace_.push_back("limits " + std::to_string(depth) + " " + std::to_string(seconds));
     }

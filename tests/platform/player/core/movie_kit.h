@@ -138,6 +138,30 @@ inline swf::Tag script(std::initializer_list<Actions> parts) {
     return action;
 }
 
+// A placement carrying onClipEvent handlers: each (event flags, actions) pair becomes one
+// clip action record (SWF 6+ layout), its actions ended as a DoAction's are.
+inline swf::Tag place_with_events(swf::Depth depth, swf::CharacterId id, std::string name,
+                                  std::vector<std::pair<std::uint32_t, Actions>> handlers) {
+    swf::PlaceObject p = std::get<swf::PlaceObject>(place(depth, id, std::move(name)).value);
+    p.version = 2;
+    std::vector<std::uint8_t> bytes = {0, 0};
+    std::uint32_t all = 0;
+    for (const auto& handler : handlers) all |= handler.first;
+    const auto u32 = [&](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    u32(all);
+    for (const auto& [events, actions] : handlers) {
+        u32(events);
+        u32(static_cast<std::uint32_t>(actions.size() + 1));
+        bytes.insert(bytes.end(), actions.begin(), actions.end());
+        bytes.push_back(0);
+    }
+    u32(0);
+    p.clip_actions = std::move(bytes);
+    return p;
+}
+
 // A DoInitAction for sprite `sprite` with the same parts as script().
 inline swf::Tag init_script(swf::CharacterId sprite, std::initializer_list<Actions> parts) {
     swf::DoInitAction action;
