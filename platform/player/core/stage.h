@@ -135,6 +135,7 @@ class Stage {
     static constexpr std::uint16_t kScriptLimitsCode = 65;
     void place(Instance& clip, const swf::PlaceObject& placement);
     Instance* create_child(Instance& parent, swf::Depth depth, swf::CharacterId character);
+    void name_if_unnamed(Instance& instance);
     void enter_first_frame_of_new_clip(Instance& clip);
     void start_sound(const swf::StartSound& start);
     void forget_subtree(Instance& instance);
@@ -160,6 +161,7 @@ class Stage {
 
     ScriptEngine* engine_ = nullptr;
     std::uint8_t version_ = 8;
+    std::uint64_t unnamed_instances_ = 0;
     std::set<swf::CharacterId> init_actions_run_;  // sprites whose DoInitAction has run
     SoundOutput* sound_ = nullptr;
     HitTest hit_test_ = bounds_hit_test;

@@ -161,6 +161,7 @@ void Stage::rebuild_to_frame(Instance& clip, std::uint16_t frame) {
         Instance* child = create_child(clip, depth, state.character);
         if (child == nullptr) continue;
         apply(*child, state);
+        name_if_unnamed(*child);
         if (child->is_clip()) new_clips.push_back(child->id);
     }
     // The target frame's scripts and sounds, then the first frames of the clips it created.
@@ -221,6 +222,7 @@ void Stage::place(Instance& clip, const swf::PlaceObject& p) {
     if (p.color_transform) target->color = ColorXform::from(*p.color_transform);
     if (p.ratio) target->ratio = *p.ratio;
     if (p.name) target->name = *p.name;
+    if (fresh) name_if_unnamed(*target);
     if (p.clip_depth) target->clip_depth = *p.clip_depth;
     ++revision_;
     if (fresh && target->is_clip() && p.clip_actions) {
@@ -236,6 +238,14 @@ void Stage::place(Instance& clip, const swf::PlaceObject& p) {
         enter_first_frame_of_new_clip(*target);
         if (engine_ != nullptr) queue_.push_back({target->id, {}, ClipEvent::Load});
     }
+}
+
+void Stage::name_if_unnamed(Instance& instance) {
+    // Scripts see unnamed clips and buttons as "instance1", "instance2"... in the order they
+    // were made.
+    if (!instance.name.empty()) return;
+    if (!instance.is_clip() && instance.kind != InstanceKind::Button) return;
+    instance.name = "instance" + std::to_string(++unnamed_instances_);
 }
 
 Instance* Stage::create_child(Instance& parent, swf::Depth depth, swf::CharacterId character) {

@@ -103,6 +103,17 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
     }
 
     // ---- StageHost: display properties ----
+    // Scales and rotation as scripts see them: a mirrored matrix (negative determinant) shows
+    // as a negative x scale, so a clip given _xscale = -100 reads -100 back.
+    struct ScaleRotation {
+        double x_scale, y_scale, rotation;
+    };
+    static ScaleRotation decompose(const Affine& m) {
+        const double sign = m.a * m.d - m.b * m.c < 0 ? -1.0 : 1.0;
+        return {sign * std::hypot(m.a, m.b), std::hypot(m.c, m.d),
+                std::atan2(sign * m.b, sign * m.a)};
+    }
+
     double get_property(avm1::ClipHandle clip, avm1::ClipProperty property) override {
         Instance* at = find(clip);
         if (at == nullptr) return 0;
@@ -113,15 +124,15 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
             case avm1::ClipProperty::Y:
                 return m.ty / kTwips;
             case avm1::ClipProperty::XScale:
-                return std::hypot(m.a, m.b) * 100;
+                return decompose(m).x_scale * 100;
             case avm1::ClipProperty::YScale:
-                return std::hypot(m.c, m.d) * 100;
+                return decompose(m).y_scale * 100;
             case avm1::ClipProperty::Alpha:
                 return at->color.mult[3] * 100;
             case avm1::ClipProperty::Visible:
                 return at->visible ? 1 : 0;
             case avm1::ClipProperty::Rotation:
-                return std::atan2(m.b, m.a) * kDegrees;
+                return decompose(m).rotation * kDegrees;
             case avm1::ClipProperty::Width:
             case avm1::ClipProperty::Height: {
                 swf::Rect box = bounds_in_parent(*at);
@@ -144,10 +155,9 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
 
     void set_property(avm1::ClipHandle clip, avm1::ClipProperty property, double value) override {
         Instance* at = find(clip);
-        if (at == nullptr || at->parent == nullptr) return;
+        if (at == nullptr) return;
         Affine& m = at->matrix;
-        double x_scale = std::hypot(m.a, m.b), y_scale = std::hypot(m.c, m.d);
-        double rotation = std::atan2(m.b, m.a);
+        const auto [x_scale, y_scale, rotation] = decompose(m);
         auto set_scale_rotation = [&](double sx, double sy, double r) {
             m.a = sx * std::cos(r);
             m.b = sx * std::sin(r);
