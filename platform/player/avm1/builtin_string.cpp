@@ -161,13 +161,18 @@ void install_string(Interpreter& in, const ObjectPtr& global) {
         } else {
             const std::string cut = in.to_string(separator);
             if (cut.empty()) {
-                for (auto character : swf::utf8::split(text)) {
-                    parts.emplace_back(std::string(character));
+                const Characters characters = swf::utf8::split(text);
+                if (characters.size() > Interpreter::kMaxArrayElements) {
+                    throw ScriptAbort{"split into more parts than an array may hold"};
                 }
+                for (auto character : characters) parts.emplace_back(std::string(character));
             } else {
                 std::size_t start = 0;
                 while (true) {
                     const std::size_t found = text.find(cut, start);
+                    if (parts.size() >= Interpreter::kMaxArrayElements) {
+                        throw ScriptAbort{"split into more parts than an array may hold"};
+                    }
                     parts.emplace_back(text.substr(start, found - start));
                     if (found == std::string::npos) break;
                     start = found + cut.size();

@@ -34,7 +34,8 @@ std::vector<Value> array_elements(Interpreter& in, const Value& array) {
     if (!array.is_object()) return elements;
     const double length = in.to_number(in.get_member(array.object(), "length"));
     if (!std::isfinite(length) || length <= 0) return elements;
-    const auto count = static_cast<std::size_t>(std::min(length, double(1 << 20)));
+    const auto count = static_cast<std::size_t>(
+        std::min(length, static_cast<double>(Interpreter::kMaxArrayElements)));
     elements.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         elements.push_back(in.get_member(array.object(), std::to_string(i)));

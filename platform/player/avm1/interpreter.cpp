@@ -111,6 +111,10 @@ ObjectPtr Interpreter::new_native_function(NativeFunction function) {
 }
 
 ObjectPtr Interpreter::new_array(std::span<const Value> elements) {
+    if (elements.size() > kMaxArrayElements) {
+        throw ScriptAbort{"an array of " + std::to_string(elements.size()) +
+                          " elements is more than a script may build at once"};
+    }
     ObjectPtr array = new_object();
     array->proto = array_prototype_;
     array->is_array = true;

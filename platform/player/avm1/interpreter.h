@@ -149,6 +149,9 @@ class Interpreter {
     static Value live(Value value);
     // Longest string a script may build; longer results stop the run.
     static constexpr std::size_t kMaxStringBytes = 16 << 20;
+    // Most elements an array built at once may hold (split, concat, InitArray...); more stop
+    // the run instead of exhausting memory.
+    static constexpr std::size_t kMaxArrayElements = 1 << 20;
     // A string result, refused when it grows beyond kMaxStringBytes.
     static Value checked_string(std::string text);
 

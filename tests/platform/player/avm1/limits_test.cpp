@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/player/avm1/mouse_handlers.h"
+#include "tests/platform/player/avm1/stack_script.h"
 #include "tests/platform/player/avm1/world.h"
 
 namespace avm1_test {
@@ -134,6 +135,18 @@ TEST(Avm1Limits, StringDoublingStopsBeforeMemoryRunsOut) {
     });
     EXPECT_TRUE(logged(world, "string grew"));
     EXPECT_LE(world.runtime.variable_as_string(world.root, "s")->size(), 16u << 20);
+}
+
+TEST(Avm1Limits, HugeArraysStopTheRunInsteadOfExhaustingMemory) {
+    // s = "a", doubled 21 times (2 M characters), then s.split("").
+    World world;
+    world.runtime.run_actions(world.root,
+                              StackScript::assemble("'s' 'a' set 0 store$1 pop label:top "
+                                                    "'s' 's' get 's' get + set $1 1 + store$1 pop "
+                                                    "$1 21 < if:top '' 1 's' get 'split' mcall pop "
+                                                    "'after' trace"));
+    EXPECT_TRUE(logged(world, "more parts than an array may hold"));
+    EXPECT_TRUE(world.stage.traces.empty());
 }
 
 TEST(Avm1Limits, UndecodableBytesRunNothing) {
