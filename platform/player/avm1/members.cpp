@@ -263,13 +263,19 @@ std::optional<Value> Interpreter::lookup_chain(const ObjectPtr& start, std::stri
     return std::nullopt;
 }
 
+namespace {
+
+double characters_in(const std::string& text) {
+    double count = 0;
+    for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+    return count;
+}
+
+}  // namespace
+
 Value Interpreter::get_member(const Value& target, std::string_view name) {
     if (target.is_object()) return get_member(target.object(), name);
-    if (target.is_string() && name == "length") {
-        double count = 0;
-        for (unsigned char c : target.string()) count += (c & 0xC0) != 0x80;
-        return count;
-    }
+    if (target.is_string() && name == "length") return characters_in(target.string());
     // Strings, numbers and booleans reach their methods through their class's prototype.
     const ObjectPtr& prototype = prototype_of_primitive(target);
     if (!prototype) return {};
@@ -306,6 +312,10 @@ std::optional<Value> Interpreter::find_member(const ObjectPtr& object, std::stri
         if (!own->is_accessor()) return live(own->value);
         const ObjectPtr getter = own->getter;
         return call(getter, object, {});
+    }
+    // A String object's length is its text's.
+    if (object->primitive && object->primitive->is_string() && name == "length") {
+        return characters_in(object->primitive->string());
     }
     if (object->is_clip()) {
         const ClipHandle child = host_.child_by_name(object->clip, name);

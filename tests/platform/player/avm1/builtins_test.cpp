@@ -38,7 +38,7 @@ TEST(Avm1Builtins, StringMethods) {
         {"String objects", 8,
          "'s' 'abc' 1 'String' new set 's' get typeof trace 's' get 'd' + trace "
          "'s' get 'length' mget trace 5 1 'String' call typeof trace",
-         "object|abcd|undefined|string|"},
+         "object|abcd|3|string|"},
     });
 }
 
