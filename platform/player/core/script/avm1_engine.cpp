@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kTwips = swf::kTwipsPerPixel;
 constexpr double kDegrees = 180.0 / std::numbers::pi;
-// The deepest script recursion a movie may ask for (Flash's default is 256).
+// The deepest script recursion a movie may ask for (the default is 256).
 constexpr int kDeepestRecursion = 1000;
 
 const char* handler_name(ClipEvent event) {
