@@ -180,9 +180,18 @@ void Interpreter::action_cast_op(Step& step) {
 }
 
 void Interpreter::action_implements_op(Step& step) {
-    // Interfaces are not checked: the constructor and its interface list are dropped.
-    step.frame.pop();
-    pop_arguments(step.frame);
+    // The class, then the number of interfaces and their constructors; instanceof and CastOp
+    // accept an instance of the class for each of them.
+    const Value constructor = step.frame.pop();
+    const std::vector<Value> interfaces = pop_arguments(step.frame);
+    if (!constructor.is_object()) return;
+    const Value prototype = get_member(constructor.object(), "prototype");
+    if (!prototype.is_object()) return;
+    std::vector<ObjectPtr>& list = prototype.object()->interfaces;
+    list.clear();
+    for (const Value& interface : interfaces) {
+        if (interface.is_object()) list.push_back(interface.object());
+    }
 }
 
 void Interpreter::action_extends(Step& step) {

@@ -34,6 +34,7 @@ class Marker {
                 reach(property.setter);
             }
             if (object->primitive) reach(*object->primitive);
+            for (const ObjectPtr& interface : object->interfaces) reach(interface);
             if (object->super_reference) {
                 reach(object->super_reference->this_value);
                 reach(object->super_reference->home);
@@ -77,6 +78,7 @@ void Interpreter::collect_garbage() {
         object->proto.reset();
         object->script.reset();
         object->primitive.reset();
+        object->interfaces.clear();
         object->super_reference.reset();
     }
     unreachable.clear();

@@ -128,10 +128,21 @@ bool Interpreter::instance_of(const Value& value, const Value& constructor) {
     if (!value.is_object() || !constructor.is_object()) return false;
     const Value prototype = get_member(constructor.object(), "prototype");
     if (!prototype.is_object()) return false;
-    ObjectPtr proto = value.object()->proto;
-    for (int i = 0; proto && i < 256; ++i) {
-        if (proto == prototype.object()) return true;
-        proto = proto->proto;
+    const Object* wanted = prototype.object().get();
+    // Each prototype on the chain, and the interfaces each one declares (interfaces may
+    // extend interfaces): bounded, as scripts can make chains loop.
+    std::vector<const Object*> pending;
+    for (const Object* at = value.object()->proto.get(); at && pending.size() < 256;
+         at = at->proto.get()) {
+        pending.push_back(at);
+    }
+    for (std::size_t i = 0; i < pending.size() && i < 1024; ++i) {
+        const Object* at = pending[i];
+        if (at == wanted) return true;
+        for (const ObjectPtr& interface : at->interfaces) {
+            const Value declared = get_member(interface, "prototype");
+            if (declared.is_object()) pending.push_back(declared.object().get());
+        }
     }
     return false;
 }

@@ -71,6 +71,7 @@ Interpreter::~Interpreter() {
             object->script.reset();
             object->native = nullptr;
             object->native_construct = nullptr;
+            object->interfaces.clear();
         }
     }
 }

@@ -105,6 +105,9 @@ class Object {
     bool detached = false;
     bool is_clip() const { return clip != kNoClip; }
 
+    // A class's prototype: the interfaces (their constructors) ImplementsOp declared for it.
+    std::vector<ObjectPtr> interfaces;
+
     // Arrays keep "length" one past their highest index.
     bool is_array = false;
     // Boxed primitives (new String("a"), new Number(1)): the value valueOf gives.

@@ -65,6 +65,11 @@ TEST(Avm1VersionRules, SuperReachesTheParentClass) {
          "A()|B()|C()|A.m|B.m|C.m|"},
         {"instances belong to every class", 8,
          classes + "'c' 0 'C' new set 'c' get 'A' get instanceof trace", "A()|B()|C()|true|"},
+        {"and to the interfaces a class implements", 8,
+         classes + "fn:I:: { } fn:J:: { } 'I' get 1 'B' get ImplementsOp 'c' 0 'C' new set "
+                   "'c' get 'I' get instanceof trace 'c' get 'J' get instanceof trace "
+                   "'I' get 'c' get CastOp typeof trace 'J' get 'c' get CastOp trace",
+         "A()|B()|C()|true|false|object|null|"},
     });
 }
 
