@@ -5,9 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <csignal>
 
 namespace ui {
 
@@ -15,24 +13,26 @@ namespace {
 
 constexpr std::array kSignals{SIGINT, SIGTERM, SIGHUP};
 
+// Ended by a signal: the exit code a shell reports for a program the signal killed.
+constexpr int kSignalExitBase = 128;
+
 // A signal handler reaches nothing but globals; this is the one the handler writes to, set while
 // a TerminationSignals exists.
 volatile std::sig_atomic_t signal_pipe_write_end = -1;
+// Set by the first signal: the program is on its way out.
+volatile std::sig_atomic_t ending = 0;
 
 extern "C" void write_signal_number(int signal_number) {
+    // A user who presses Ctrl+C again, or a second `kill`, means it: the normal path may be stuck.
+    if (ending && (signal_number == SIGINT || signal_number == SIGTERM)) {
+        ::_exit(kSignalExitBase + signal_number);
+    }
+    ending = 1;
     const int saved_errno = errno;
     const unsigned char byte = static_cast<unsigned char>(signal_number);
     // A full pipe already holds enough to end the program; the byte may be dropped.
     [[maybe_unused]] const ssize_t written = ::write(signal_pipe_write_end, &byte, 1);
     errno = saved_errno;
-}
-
-void set_action(int signal_number, void (*action)(int)) {
-    struct sigaction settings {};
-    settings.sa_handler = action;
-    sigemptyset(&settings.sa_mask);
-    settings.sa_flags = SA_RESTART;
-    sigaction(signal_number, &settings, nullptr);
 }
 
 }  // namespace
@@ -41,14 +41,28 @@ TerminationSignals::TerminationSignals(std::function<void(int signal_number)> ha
     : handler_(std::move(handler)) {
     if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) return;
     signal_pipe_write_end = pipe_[1];
+    ending = 0;
     notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { read_signals(); });
-    for (int signal_number : kSignals) set_action(signal_number, &write_signal_number);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        TakenSignal& signal = taken_[i];
+        signal.number = kSignals[i];
+        if (sigaction(signal.number, nullptr, &signal.previous) != 0) continue;
+        if (signal.previous.sa_handler == SIG_IGN) continue;
+        struct sigaction settings {};
+        settings.sa_handler = &write_signal_number;
+        sigemptyset(&settings.sa_mask);
+        settings.sa_flags = SA_RESTART;
+        signal.taken = sigaction(signal.number, &settings, nullptr) == 0;
+    }
 }
 
 TerminationSignals::~TerminationSignals() {
-    for (int signal_number : kSignals) set_action(signal_number, SIG_DFL);
+    for (const TakenSignal& signal : taken_) {
+        if (signal.taken) sigaction(signal.number, &signal.previous, nullptr);
+    }
     signal_pipe_write_end = -1;
+    ending = 0;
     notifier_.reset();
     for (int end : pipe_) {
         if (end >= 0) ::close(end);
