@@ -7,8 +7,8 @@ namespace ui {
 // to end the program stays pending: it is acted on by the message loop, not here.
 void process_events();
 
-// Processes events over and over without sleeping until more than `milliseconds` have passed,
-// checking the clock between rounds.
+// Processes events as they come until more than `milliseconds` have passed, sleeping while there
+// are none.
 void delay_processing_events(int milliseconds);
 
 }  // namespace ui

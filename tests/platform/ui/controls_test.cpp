@@ -1,6 +1,7 @@
 // Controls: hyperlink box, status bar, edit box, browser box; event processing; shell addresses.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -304,6 +305,27 @@ TEST(EventPump, TheDelayKeepsDispatchingUntilItsTimeHasPassed) {
     ui::delay_processing_events(250);
     EXPECT_GT(clock.elapsed(), 250);
     EXPECT_EQ(fired, 2);
+}
+
+TEST(EventPump, TheDelaySleepsWhileNothingHappensAndARequestToEndDoesNotCutItShort) {
+    int wakeups = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { ++wakeups; });
+    // As a terminating signal asks, inside the wait: the steps after the wait must still run.
+    QTimer::singleShot(10, [] { QCoreApplication::exit(143); });
+    QElapsedTimer clock;
+    clock.start();
+    ui::delay_processing_events(100);
+    const qint64 elapsed = clock.elapsed();
+    QObject::disconnect(counting);
+    EXPECT_GT(elapsed, 100);
+    // Spinning wakes the dispatcher thousands of times in 100 ms; sleeping, it wakes for the two
+    // timers and little else.
+    EXPECT_LT(wakeups, 30);
+    // The request to end stays with the thread until an event loop takes it: one does here, so
+    // the tests after this one find none.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 TEST(ShellAddress, BareHostNamesBecomeWebAddresses) {
