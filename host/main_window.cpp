@@ -2,8 +2,6 @@
 #include "host/main_window.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <stdexcept>
 
 #include "host/deployment.h"
@@ -18,13 +16,12 @@ namespace {
 constexpr const char* kPromptNotesText = QT_TRANSLATE_NOOP("host", "即时发声");
 
 ui::WindowSettings main_window_settings(const QIcon& icon) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) throw std::runtime_error("no screen to show the main window on");
-    const QRect area = screen->geometry();
+    const std::optional<ui::Rect> rect =
+        ui::centred_on_primary_screen(layout::kDesignWidth, layout::kDesignHeight);
+    if (!rect) throw std::runtime_error("no screen to show the main window on");
     return ui::WindowSettings{
         .caption = QString::fromUtf8(layout::kCaption),
-        .rect =
-            ui::centred(area.width(), area.height(), layout::kDesignWidth, layout::kDesignHeight),
+        .rect = *rect,
         .frame = ui::FrameStyle::kSizeable,
         .escape = ui::EscapeKey::kIgnored,
         .icon = icon,

@@ -17,10 +17,11 @@ constexpr const char* kEditBox = "编辑框1";
 constexpr ui::Rect kEditBoxDesignRect{0, 0, 368, 216};
 
 ui::WindowSettings score_window_settings(const QIcon& icon) {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // Without a screen (all outputs gone), the window still opens, at the corner.
     return ui::WindowSettings{
         .caption = QString(),
-        .rect = ui::centred(screen.width(), screen.height(), kDesignWidth, kDesignHeight),
+        .rect = ui::centred_on_primary_screen(kDesignWidth, kDesignHeight)
+                    .value_or(ui::Rect{0, 0, kDesignWidth, kDesignHeight}),
         .frame = ui::FrameStyle::kFixed,
         .escape = ui::EscapeKey::kCloses,
         .icon = icon,

@@ -2,10 +2,26 @@
 #include "platform/ui/session.h"
 
 #include <QMetaObject>
+#include <chrono>
+
+#include "platform/ui/window_manager.h"
 
 namespace ui {
 
-Session::Session(ShellOpener& shell) : shell_(shell) {
+namespace {
+
+// How long the first window waits for the window manager to announce its frame. Managers answer
+// within milliseconds; a missing answer only costs the frame's size at the first appearance.
+constexpr std::chrono::milliseconds kFrameAnswerLimit{500};
+
+}  // namespace
+
+std::optional<QMargins> ask_window_manager_for_frame() {
+    return announced_frame(kFrameAnswerLimit);
+}
+
+Session::Session(ShellOpener& shell, FrameQuestion ask_frame)
+    : shell_(shell), ask_frame_(std::move(ask_frame)) {
     // The program ends when its last window is destroyed, not when the last visible one closes.
     QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -23,6 +39,14 @@ void Session::end(int exit_code) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [exit_code] { QCoreApplication::exit(exit_code); },
         Qt::QueuedConnection);
+}
+
+QMargins Session::window_manager_frame() {
+    if (!frame_asked_) {
+        frame_asked_ = true;
+        if (ask_frame_) frame_ = ask_frame_();
+    }
+    return frame_.value_or(QMargins());
 }
 
 void Session::window_created(Window&) {

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QMargins>
+#include <functional>
+#include <optional>
 
 #include "platform/ui/shell.h"
 
@@ -10,9 +13,17 @@ namespace ui {
 
 class Window;
 
+// Asks the window manager which frame it puts around a top-level window; nothing when it does
+// not say.
+using FrameQuestion = std::function<std::optional<QMargins>()>;
+
+// The question as the desktop answers it: the X11 window manager of the display, waited for a
+// short while; elsewhere nothing.
+std::optional<QMargins> ask_window_manager_for_frame();
+
 class Session {
   public:
-    explicit Session(ShellOpener& shell);
+    explicit Session(ShellOpener& shell, FrameQuestion ask_frame = &ask_window_manager_for_frame);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -29,11 +40,18 @@ class Session {
     // no window's close handler runs. The windows go when their owners destroy them.
     void end(int exit_code);
 
+    // The frame the window manager gives a top-level window. Asked the first time only: the
+    // answer is the same for every window of the display, and asking may take a while.
+    QMargins window_manager_frame();
+
     void window_created(Window&);
     void window_destroyed(Window&);
 
   private:
     ShellOpener& shell_;
+    FrameQuestion ask_frame_;
+    std::optional<QMargins> frame_;
+    bool frame_asked_ = false;
     int window_count_ = 0;
     bool quit_requested_ = false;
     bool ended_ = false;

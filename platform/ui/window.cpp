@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QScreen>
 #include <QShortcut>
 #include <QWindow>
 
@@ -15,13 +16,12 @@
 
 namespace ui {
 
-namespace {
-
-// How long a new window waits for the window manager to announce its frame. Managers answer
-// within milliseconds; a missing answer only costs the frame's size at the first appearance.
-constexpr std::chrono::milliseconds kFrameAnswerLimit{500};
-
-}  // namespace
+std::optional<Rect> centred_on_primary_screen(int width, int height) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return std::nullopt;
+    const QRect area = screen->geometry();
+    return centred(area.width(), area.height(), width, height);
+}
 
 // ---- the widget ----
 
@@ -80,7 +80,7 @@ Window::Window(Session& session, const WindowSettings& settings)
     widget_->setFont(default_gui_font());
     // Window managers frame a window only once it is mapped; the frame they will give it is
     // asked ahead, so that the outer size and corner hold from the first appearance.
-    announced_frame_ = announced_frame(kFrameAnswerLimit).value_or(QMargins());
+    announced_frame_ = session_.window_manager_frame();
     widget_->winId();
     if (QWindow* native = widget_->windowHandle()) {
         name_desktop_file(*native, QGuiApplication::desktopFileName());

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,10 @@ class WindowWidget;
 enum class FrameStyle { kSizeable, kFixed };
 enum class CloseDecision { kClose, kKeepOpen };
 enum class EscapeKey { kIgnored, kCloses };
+
+// Where a window of the given outer size stands centred on the primary screen; nothing when the
+// system has no screen.
+std::optional<Rect> centred_on_primary_screen(int width, int height);
 
 struct WindowSettings {
     QString caption = {};

@@ -82,12 +82,30 @@ class ProbeWindow {
     xcb_window_t id_;
 };
 
+// The display's own screen (the number after the dot in DISPLAY, as the connection was opened
+// with), whose root the program's windows are made on; the first screen when DISPLAY names none.
+const xcb_screen_t* display_screen(xcb_connection_t* connection) {
+    int number = 0;
+    char* host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &number) == 0) number = 0;
+    std::free(host);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    const xcb_screen_t* first = screens.data;
+    for (int i = 0; screens.rem > 0; ++i, xcb_screen_next(&screens)) {
+        if (i == number) return screens.data;
+    }
+    return first;
+}
+
 }  // namespace
 
 std::optional<QMargins> announced_frame(std::chrono::milliseconds limit) {
     xcb_connection_t* connection = x11_connection();
     if (!connection) return std::nullopt;
-    const xcb_screen_t& screen = *xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_screen_t* display = display_screen(connection);
+    if (!display) return std::nullopt;
+    const xcb_screen_t& screen = *display;
     const xcb_window_t root = screen.root;
     const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");

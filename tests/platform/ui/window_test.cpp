@@ -35,6 +35,33 @@ TEST(Centred, TruncatesTowardsTheTopLeft) {
     }
 }
 
+// Asking the window manager may take up to half a second: the main window asks, and neither the
+// score window nor a score window opened again asks a second time.
+TEST(WindowManagerFrame, IsAskedOnceForAllTheWindowsOfASession) {
+    RecordingShell shell;
+    int questions = 0;
+    ui::Session session(shell, [&]() -> std::optional<QMargins> {
+        ++questions;
+        return QMargins(1, 20, 1, 5);
+    });
+    EXPECT_EQ(questions, 0) << "asked before any window wanted it";
+    for (int opened = 1; opened <= 3; ++opened) {
+        ui::Window window(session, settings({100, 120, 365, 266}));
+        EXPECT_EQ(session.window_manager_frame(), QMargins(1, 20, 1, 5));
+    }
+    EXPECT_EQ(questions, 1);
+
+    int unanswered = 0;
+    ui::Session silent(shell, [&]() -> std::optional<QMargins> {
+        ++unanswered;
+        return std::nullopt;
+    });
+    ui::Window first(silent, settings({0, 0, 300, 200}));
+    ui::Window second(silent, settings({0, 0, 300, 200}));
+    EXPECT_EQ(unanswered, 1) << "a manager that did not answer is not asked again";
+    EXPECT_EQ(silent.window_manager_frame(), QMargins());
+}
+
 TEST(WindowGeometry, IsTheOuterRectangleIncludingTheFrame) {
     RecordingShell shell;
     ui::Session session(shell);
