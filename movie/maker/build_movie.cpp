@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "movie/maker/movie_sources.h"
 #include "movie/piano/piano_movie.h"
+#include "platform/base/file_writing.h"
 #include "platform/swf/writer.h"
 
 namespace {
@@ -22,11 +22,13 @@ std::uint64_t fnv1a(const std::vector<std::uint8_t>& bytes) {
     return hash;
 }
 
+// Whole or not at all: a build stopped half-way leaves no half movie for the next build to trust.
 bool write_file(const std::filesystem::path& path, const std::string& content) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    return static_cast<bool>(out);
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    return base::write_file_whole(
+               path, {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()})
+        .ok();
 }
 
 // The embedding source: the bytes are assembled in with .incbin. The digest in the assembly text

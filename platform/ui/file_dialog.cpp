@@ -1,8 +1,10 @@
 // The save dialog and whole-or-nothing writing.
 #include "platform/ui/file_dialog.h"
 
+#include <QFile>
 #include <QFileDialog>
-#include <QSaveFile>
+
+#include "platform/base/file_writing.h"
 
 namespace ui {
 
@@ -12,18 +14,13 @@ QString ask_save_path(QWidget* parent, const QString& caption, const QString& su
 }
 
 QString save_file(const QString& path, std::span<const std::uint8_t> bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    const auto size = qint64(bytes.size());
-    // Flushed before the commit: a disk that fills up while a small file waits in the buffer lets
-    // commit() put the cut short file in place of the old one without a word; the flush reports it.
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush()) {
-        QString why = file.errorString();
-        file.cancelWriting();
-        return why;
-    }
-    if (!file.commit()) return file.errorString();
-    return {};
+    const std::string native = QFile::encodeName(path).toStdString();
+    const base::Status saved = base::write_file_whole(native, bytes);
+    if (saved.ok()) return {};
+    // The caller names the path already: only the why.
+    std::string_view why = saved.error().message;
+    if (why.starts_with(native + ": ")) why.remove_prefix(native.size() + 2);
+    return QString::fromLocal8Bit(why.data(), qsizetype(why.size()));
 }
 
 }  // namespace ui
