@@ -49,9 +49,6 @@ MainWindow::MainWindow(ui::Session& session, ScoreWindows& scores,
       browser_(window_.add_control<ui::BrowserBox>(layout::kBrowser, layout::kBrowserDesignRect)),
       recorder_(browser_, movie, note_table_bytes()),
       marks_(browser_, store_) {
-    browser_.set_zoom(layout::kBrowserZoomStep);
-    browser_.set_offline(false);
-    browser_.set_silent(true);
     score_button_.on_clicked([&scores] { scores.open(); });
     browser_.set_sound_timing(store_.prompt_notes() ? player::SoundTiming::kPrompt
                                                     : player::SoundTiming::kAsAuthored);

@@ -22,7 +22,6 @@ inline constexpr const char* kStatusBar = "状态条1";
 
 inline constexpr const char* kBrowser = "超文本浏览框1";
 inline constexpr ui::Rect kBrowserDesignRect{8, 8, 200, 256};
-inline constexpr int kBrowserZoomStep = 2;
 
 inline constexpr const char* kKeyLegend =
     "低音1234567是abcdefg，中音是hijklmn，高音是opqrstu，超高音12345是vwxyz";

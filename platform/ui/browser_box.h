@@ -4,7 +4,6 @@
 
 #include <QRect>
 #include <QString>
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,15 +35,6 @@ class BrowserBox final : public Control {
     void on_navigated(std::function<void(const std::string&)> handler) {
         navigated_ = std::move(handler);
     }
-
-    // Browser settings kept for the content: text zoom step (0..4), offline mode, silent mode
-    // (no dialog boxes of the browser's own).
-    void set_zoom(int step) { zoom_ = std::clamp(step, 0, 4); }
-    int zoom() const { return zoom_; }
-    void set_offline(bool offline) { offline_ = offline; }
-    bool offline() const { return offline_; }
-    void set_silent(bool silent) { silent_ = silent; }
-    bool silent() const { return silent_; }
 
     // When the content's sounds are heard: as authored (the default) or at once, at their
     // attack. Applies to the sounds started from now on.
@@ -83,9 +73,6 @@ class BrowserBox final : public Control {
     std::string address_;
     std::function<void(const std::string&)> navigated_;
     std::shared_ptr<InputHandlers> input_handlers_;  // shared with the view's observer
-    int zoom_ = 2;
-    bool offline_ = false;
-    bool silent_ = true;
 };
 
 }  // namespace ui

@@ -50,9 +50,6 @@ TEST(MainWindow, ControlsStandAtTheirDesignPlacesInCreationOrder) {
     EXPECT_EQ(f.main->score_button().caption(), QStringLiteral("谱例"));
     EXPECT_EQ(f.main->sponsor_link().rect(), (ui::Rect{4, 0, 163, 16}));
     EXPECT_EQ(f.main->browser().rect(), (ui::Rect{8, 8, 200, 256})) << "until the rule first runs";
-    EXPECT_EQ(f.main->browser().zoom(), 2);
-    EXPECT_FALSE(f.main->browser().offline());
-    EXPECT_TRUE(f.main->browser().silent());
     EXPECT_TRUE(f.main->status_bar().panes().empty()) << "the legend comes with the created event";
     // The button and the link lie above the browser box.
     f.main->load();

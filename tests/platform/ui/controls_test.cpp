@@ -289,10 +289,6 @@ TEST(BrowserBox, WritingTheAddressNavigatesEveryTime) {
     EXPECT_EQ(navigations, (std::vector<std::string>{"/nowhere/1.swf", "/nowhere/1.swf"}));
     EXPECT_EQ(browser.address(), "/nowhere/1.swf");
     EXPECT_EQ(browser.widget()->focusProxy(), browser.content());
-    EXPECT_EQ(browser.zoom(), 2);
-    browser.set_zoom(9);
-    EXPECT_EQ(browser.zoom(), 4);
-    EXPECT_TRUE(browser.silent());
 }
 
 TEST(EventPump, TheDelayKeepsDispatchingUntilItsTimeHasPassed) {
