@@ -6,11 +6,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "host/program_identity.h"
+#include "platform/base/file_writing.h"
 #include "platform/ui/event_pump.h"
 
 namespace host {
@@ -19,10 +20,20 @@ namespace {
 
 constexpr int kLoadingMilliseconds = 100;
 
-bool write_file(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
+// Never over a file that is there: it may be another instance's movie, still being read.
+bool write_new_file(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return base::create_new_file(path, bytes).ok();
+}
+
+// An installation (the package, or `cmake --install` into any prefix) puts the menu entry at
+// PREFIX/share/applications beside PREFIX/bin; a build folder or a folder the program was copied
+// into has none. The folder of an installed program is the system's, whoever runs it.
+bool lies_in_an_installation(const std::filesystem::path& program_folder) {
+    const std::string menu_entry =
+        host::program_identity().desktop_file_name.toStdString() + ".desktop";
+    std::error_code error;
+    return std::filesystem::is_regular_file(
+        program_folder / ".." / "share" / "applications" / menu_entry, error);
 }
 
 // Files only: a folder that happens to carry the movie file's name stays.
@@ -30,14 +41,18 @@ bool delete_file(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
+// Whether the movie file at a path is this run's own, to delete once the box has read it.
+enum class MovieFile { kOurs, kNotOurs };
+
 // Points the box at the movie file and gives it a tenth of a second of event processing to read
-// it, then deletes the file.
-void show_and_delete(ui::BrowserBox& browser, const std::function<std::string()>& path) {
+// it, then deletes the file if this run wrote it.
+void show_and_delete(ui::BrowserBox& browser, const std::function<std::string()>& path,
+                     MovieFile file) {
     browser.set_address(path());
     ui::process_events();
     ui::delay_processing_events(kLoadingMilliseconds);
     ui::process_events();
-    delete_file(path());
+    if (file == MovieFile::kOurs) delete_file(path());
 }
 
 // A fresh folder of the user's own, in the runtime folder or else the temporary folder, that no
@@ -71,21 +86,22 @@ std::string current_directory() {
 void deploy_movie(std::span<const std::uint8_t> movie, ui::BrowserBox& browser) {
     // The path is built afresh before each use, from the current directory as it is then.
     const auto beside_program = [] { return movie_path(current_directory()); };
-    if (write_file(beside_program(), movie)) {
-        show_and_delete(browser, beside_program);
+    if (!lies_in_an_installation(current_directory()) && write_new_file(beside_program(), movie)) {
+        show_and_delete(browser, beside_program, MovieFile::kOurs);
         return;
     }
-    // The program's folder takes no file, as after a system-wide install: the same sequence runs
-    // in a private folder of the user's. A part written beside the program goes first.
-    delete_file(beside_program());
+    // Installed, or the program's folder takes no file, or another instance's movie is there:
+    // the same sequence runs in a private folder of the user's.
     const std::optional<std::filesystem::path> folder = make_private_folder();
     if (!folder) {
-        show_and_delete(browser, beside_program);  // the box shows its error page
+        // The box shows its error page, or a file it finds there; what this run did not write
+        // stays.
+        show_and_delete(browser, beside_program, MovieFile::kNotOurs);
         return;
     }
     const auto in_folder = [&folder] { return movie_path(folder->string()); };
-    write_file(in_folder(), movie);
-    show_and_delete(browser, in_folder);
+    write_new_file(in_folder(), movie);
+    show_and_delete(browser, in_folder, MovieFile::kOurs);
     std::error_code ignored;
     std::filesystem::remove(*folder, ignored);
 }

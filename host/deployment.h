@@ -18,9 +18,10 @@ std::string movie_path(std::string_view directory);
 std::string current_directory();
 
 // Writes the movie to the movie path, points the box at it, processes events for at least 100 ms
-// and deletes the file. When the movie path cannot be written, the same runs in a new private
-// folder under $XDG_RUNTIME_DIR (else the temporary folder), which is removed after. Each step
-// runs whatever the one before achieved; nothing is reported.
+// and deletes the file. The same runs in a new private folder under $XDG_RUNTIME_DIR (else the
+// temporary folder), which is removed after, when the program is an installed one, when the movie
+// path cannot be written, or when a file of that name is already there (another instance's, which
+// is left alone). Each step runs whatever the one before achieved; nothing is reported.
 void deploy_movie(std::span<const std::uint8_t> movie, ui::BrowserBox& browser);
 
 }  // namespace host

@@ -54,19 +54,6 @@ TEST(Deployment, TheFileHoldsTheMovieWhileTheBoxLoadsItAndIsGoneAfter) {
     EXPECT_TRUE(f.shell.calls.empty());
 }
 
-TEST(Deployment, AnExistingFileIsOverwrittenAndRemoved) {
-    HostFixture f;
-    {
-        std::ofstream old(f.movie_file(), std::ios::binary);
-        old << std::string(20000, 'x');  // longer than the movie: the write must truncate
-    }
-    std::vector<std::uint8_t> seen;
-    f.main->browser().on_navigated([&](const std::string& address) { seen = read_file(address); });
-    f.main->load();
-    EXPECT_EQ(seen, f.movie);
-    EXPECT_FALSE(std::filesystem::exists(f.movie_file()));
-}
-
 using test_support::ScopedVariable;
 
 bool is_empty_folder(const std::filesystem::path& folder) {
@@ -125,6 +112,87 @@ TEST(Deployment, AnUnwritableProgramFolderDeploysIntoAPrivateFolderOfTheUsers) {
         EXPECT_FALSE(std::filesystem::exists("/proc/1.swf"));
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.label;
         EXPECT_EQ(main.window().width(), 655) << "loading went on to the size-changed event";
+    }
+}
+
+void write_text(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string read_text(const std::filesystem::path& path) {
+    const std::vector<std::uint8_t> bytes = read_file(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Where the movie goes when the program's own folder is not the place: an installed program's
+// folder is the system's (root could write there, and must not), and a movie file already there
+// is another instance's, still being read.
+TEST(Deployment, InstalledOrWithAMovieFileThereTheMovieGoesToAPrivateFolder) {
+    const struct {
+        const char* label;
+        std::vector<std::pair<std::string, std::string>> files;  // under the root, before start
+        bool private_folder;
+    } cases[] = {
+        {"a build folder", {}, false},
+        {"installed: the menu entry lies beside the program's folder",
+         {{"share/applications/org.example.keypiano.desktop", "[Desktop Entry]\n"}},
+         true},
+        {"another program's menu entry makes no installation",
+         {{"share/applications/org.example.other.desktop", "[Desktop Entry]\n"}},
+         false},
+        {"another instance's movie file is there",
+         {{"bin/1.swf", "another instance's movie"}},
+         true},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir root, runtime;
+        const std::filesystem::path root_path = root.path().toStdString();
+        const std::filesystem::path bin = root_path / "bin";
+        std::filesystem::create_directories(bin);
+        for (const auto& [name, text] : c.files) write_text(root_path / name, text);
+        ScopedVariable runtime_variable("XDG_RUNTIME_DIR", runtime.path().toStdString());
+        RecordingShell shell;
+        ui::Session session(shell);
+        ScratchSettings choices;
+        host::ScoreWindows scores(session, QString(), QIcon(), choices.store);
+        const auto movie = sample_movie();
+        host::MainWindow main(session, scores, movie, QIcon(), choices.store);
+        std::vector<std::string> addresses;
+        std::vector<std::uint8_t> at_navigation;
+        bool movie_beside_program_at_navigation = false;
+        main.browser().on_navigated([&](const std::string& address) {
+            addresses.push_back(address);
+            at_navigation = read_file(address);
+            movie_beside_program_at_navigation = read_file(bin / "1.swf") == movie;
+        });
+        {
+            ScopedCurrentDirectory in_bin(bin);
+            main.load();
+        }
+        ASSERT_EQ(addresses.size(), 1u) << c.label;
+        EXPECT_EQ(at_navigation, movie) << c.label;
+        const std::filesystem::path shown(addresses[0]);
+        if (c.private_folder) {
+            EXPECT_EQ(shown.parent_path().parent_path(), runtime.path().toStdString()) << c.label;
+            EXPECT_FALSE(movie_beside_program_at_navigation) << c.label;
+        } else {
+            EXPECT_EQ(shown, bin / "1.swf") << c.label;
+        }
+        EXPECT_TRUE(is_empty_folder(runtime.path().toStdString())) << c.label;
+        // What was there before is there still, unchanged; nothing else is left.
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root_path)) {
+            if (entry.is_regular_file()) {
+                left.push_back(std::filesystem::relative(entry.path(), root_path).string());
+            }
+        }
+        std::vector<std::string> before;
+        for (const auto& [name, text] : c.files) {
+            before.push_back(name);
+            EXPECT_EQ(read_text(root_path / name), text) << c.label;
+        }
+        EXPECT_EQ(left, before) << c.label;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <csignal>
 
 namespace e2e {
 
@@ -77,6 +78,18 @@ QString ProgramRunner::start() {
     set_mode(opener, 0755);
     set_mode(runtime, 0700);
 
+    if (folder_kind_ == ProgramFolder::kInstalled) {
+        const QString entry =
+            root_.filePath(QStringLiteral("share/applications/org.example.keypiano.desktop"));
+        QDir(root_.path()).mkpath(QStringLiteral("share/applications"));
+        if (!QFile::exists(entry) &&
+            !QFile::copy(
+                QStringLiteral(KEYPIANO_SOURCE_DIR "/assets/desktop/org.example.keypiano.desktop"),
+                entry)) {
+            return QStringLiteral("cannot lay out the menu entry");
+        }
+    }
+
     QStringList command{program};
     if (folder_kind_ == ProgramFolder::kReadOnly) {
         if (::geteuid() == 0) {
@@ -107,6 +120,9 @@ QString ProgramRunner::start() {
     process_.setProcessEnvironment(environment);
     // Started from elsewhere: the program still works beside its own file.
     process_.setWorkingDirectory(QDir::tempPath());
+    if (hangup_ignored_) {
+        process_.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+    }
     process_.start(command.first(), command.mid(1));
     if (!process_.waitForStarted(10000)) return QStringLiteral("cannot start ") + command.first();
     return {};

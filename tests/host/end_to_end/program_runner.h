@@ -31,6 +31,9 @@ enum class ProgramFolder {
     // Not writable by the user who runs the program, as after a system-wide install. When the
     // tests run as root the program runs as the unprivileged user "nobody".
     kReadOnly,
+    // Laid out as an installation lays it: the program in PREFIX/bin (the program folder) and
+    // its menu entry in PREFIX/share/applications. Writable, as /usr/bin is for root.
+    kInstalled,
 };
 
 class ProgramRunner {
@@ -47,6 +50,8 @@ class ProgramRunner {
     void set_variable(const QString& name, const QString& value) { variables_[name] = value; }
     // Where the program keeps the user's choices (in its home).
     QString settings_file() const;
+    // Starts the program with SIGHUP ignored, as `nohup` does; call before start().
+    void ignore_hangup() { hangup_ignored_ = true; }
     // Copies the program, starts it and returns an empty text, or what went wrong. Started again
     // after it ended, it runs with the same folders.
     QString start();
@@ -63,10 +68,13 @@ class ProgramRunner {
     QString errors();
     // The web addresses the program asked the desktop to open, in order.
     QStringList opened_addresses() const;
+    // The runtime folder the program is given (XDG_RUNTIME_DIR).
+    QString runtime_folder() const { return root_.filePath(QStringLiteral("runtime")); }
 
   private:
     const VirtualDesktop& desktop_;
     ProgramFolder folder_kind_;
+    bool hangup_ignored_ = false;
     QTemporaryDir root_;
     QProcess process_;
     QByteArray errors_;

@@ -3,6 +3,8 @@
 // manager, ending on a signal, odd and read-only program folders, the command line, and the
 // start-up trace the start-up benchmark reads.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -151,10 +153,18 @@ TEST_F(Program, TerminationSignalsEndItPromptlyAndCleanly) {
     const struct {
         int signal_number;
         const char* name;
-    } cases[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+        // Started as `nohup keypiano &` does, and the terminal closed before the signal.
+        bool under_nohup;
+    } cases[] = {{SIGTERM, "SIGTERM", false},
+                 {SIGINT, "SIGINT", false},
+                 {SIGHUP, "SIGHUP", false},
+                 {SIGTERM, "SIGHUP under nohup, then SIGTERM", true}};
     for (const auto& c : cases) {
         ProgramRunner program(desktop_);
+        if (c.under_nohup) program.ignore_hangup();
         start_until_piano(program);
+        // SIGHUP goes first: were it taken, the program would end with 129.
+        if (c.under_nohup) ::kill(pid_t(program.pid()), SIGHUP);
         ::kill(pid_t(program.pid()), c.signal_number);
         const std::optional<int> exit_code = program.wait_for_exit(kEndLimitMs);
         ASSERT_TRUE(exit_code.has_value()) << c.name << " did not end the program";
@@ -193,6 +203,35 @@ TEST_F(Program, AReadOnlyProgramFolderRunByAnOrdinaryUserStillShowsThePiano) {
               QStringList{QStringLiteral("keypiano")});
     ::kill(pid_t(program.pid()), SIGTERM);
     EXPECT_EQ(program.wait_for_exit(kEndLimitMs), 128 + SIGTERM);
+}
+
+// Installed, the program's folder is the system's: even root, who could write there, must not.
+TEST_F(Program, InstalledItWritesNothingIntoItsFolderAndStillShowsThePiano) {
+    ProgramRunner program(desktop_, ProgramFolder::kInstalled);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(program.program_folder().path()),
+                                  IN_CREATE | IN_MOVED_TO),
+              0);
+    start_until_piano(program);
+    QStringList created;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t size; (size = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0) created << QString::fromLocal8Bit(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    created.removeAll(QStringLiteral("keypiano"));  // the copy the test starts
+    EXPECT_TRUE(created.isEmpty()) << created.join(' ').toStdString();
+    ::kill(pid_t(program.pid()), SIGTERM);
+    EXPECT_EQ(program.wait_for_exit(kEndLimitMs), 128 + SIGTERM);
+    EXPECT_TRUE(QDir(program.runtime_folder())
+                    .entryList({QStringLiteral("keypiano-*")}, QDir::AllEntries)
+                    .isEmpty())
+        << "the private folder stays behind";
 }
 
 TEST_F(Program, TellsTheDesktopItsNames) {
