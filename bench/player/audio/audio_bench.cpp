@@ -104,7 +104,7 @@ BENCHMARK(WorkOutTheResamplingWeights)->Unit(benchmark::kMillisecond);
 void OpenTheDevice(benchmark::State& state) {
     for (auto _ : state) {
         auto engine = player::AudioEngine::open_device();
-        if (!engine->has_device()) state.SkipWithError("no audio device");
+        if (!engine->plays_on_a_device()) state.SkipWithError("no audio device");
         state.PauseTiming();
         engine.reset();
         state.ResumeTiming();
@@ -128,7 +128,7 @@ void ReopenTheDeviceForANote(benchmark::State& state) {
         first_buffer.compare_exchange_strong(none, Clock::now().time_since_epoch().count());
     };
     auto engine = player::AudioEngine::open_device(settings);
-    if (!engine->has_device()) {
+    if (!engine->plays_on_a_device()) {
         state.SkipWithError("no audio device");
         return;
     }
@@ -136,7 +136,7 @@ void ReopenTheDeviceForANote(benchmark::State& state) {
     engine->define_sound(sound.id, sound);
     engine->wait_until_ready();
     for (auto _ : state) {
-        while (engine->holds_device()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (engine->device_is_open()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         first_buffer.store(0);
         const auto asked = Clock::now();
         engine->start_sound(sound.id, {});

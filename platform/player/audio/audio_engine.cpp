@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/base/program_name.h"
 #include "platform/player/audio/decoded_sound.h"
 
 namespace player {
@@ -40,13 +41,14 @@ std::unique_ptr<AudioEngine> AudioEngine::open_device(DeviceSettings settings) {
     // the program's handling (or the default action) ends it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "keypiano: no audio (%s); playing silently\n", SDL_GetError());
+        std::fprintf(stderr, "%s: no audio (%s); playing silently\n", base::program_name(),
+                     SDL_GetError());
         return offline(settings.rate);
     }
     const int preferred_rate = settings.rate;
     auto device = DeviceHolder::open(std::move(settings));
     if (!device) {
-        std::fprintf(stderr, "keypiano: no audio device (%s); playing silently\n",
+        std::fprintf(stderr, "%s: no audio device (%s); playing silently\n", base::program_name(),
                      device.error().message.c_str());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return offline(preferred_rate);

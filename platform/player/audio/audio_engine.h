@@ -46,11 +46,11 @@ class AudioEngine final : public SoundOutput {
 
     int sample_rate() const { return mixer_->rate(); }
     // Whether the engine plays on a device (held or released for now).
-    bool has_device() const { return device_ != nullptr; }
+    bool plays_on_a_device() const { return device_ != nullptr; }
     // Whether it holds the device right now: false while silent for a while, or without one.
-    bool holds_device() const { return device_ != nullptr && device_->is_open(); }
+    bool device_is_open() const { return device_ != nullptr && device_->is_open(); }
     // Reopens of the device that failed so far.
-    int device_failures() const { return device_ != nullptr ? device_->failed_opens() : 0; }
+    int failed_reopens() const { return device_ != nullptr ? device_->failed_reopens() : 0; }
 
     void define_sound(swf::CharacterId id, const swf::DefineSound& sound) override;
     void start_sound(swf::CharacterId id, const swf::SoundInfo& info) override;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/base/program_name.h"
+
 namespace player {
 
 namespace {
@@ -131,11 +133,10 @@ void DeviceHolder::keep(std::stop_token stop) {
             std::string error;
             device_ = open_device(false, error);
             if (device_ == 0) {
-                failed_opens_.fetch_add(1, std::memory_order_relaxed);
+                failed_reopens_.fetch_add(1, std::memory_order_relaxed);
                 if (!reported) {
-                    std::fprintf(stderr,
-                                 "keypiano: audio device lost (%s); silent until it opens\n",
-                                 error.c_str());
+                    std::fprintf(stderr, "%s: audio device lost (%s); silent until it opens\n",
+                                 base::program_name(), error.c_str());
                     reported = true;
                 }
                 mixer_->discard();  // stale starts must not sound when a later open succeeds

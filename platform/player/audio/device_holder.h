@@ -62,7 +62,7 @@ class DeviceHolder {
     bool is_open() const { return open_.load(std::memory_order_acquire); }
 
     // Opens that failed since play() began (reopens only).
-    int failed_opens() const { return failed_opens_.load(std::memory_order_relaxed); }
+    int failed_reopens() const { return failed_reopens_.load(std::memory_order_relaxed); }
 
   private:
     explicit DeviceHolder(DeviceSettings settings);
@@ -81,7 +81,7 @@ class DeviceHolder {
     std::atomic<bool> open_{false};
     std::atomic<std::uint64_t> asks_{0};          // wake() calls so far
     std::atomic<std::uint64_t> quiet_frames_{0};  // frames mixed since a voice last sounded
-    std::atomic<int> failed_opens_{0};
+    std::atomic<int> failed_reopens_{0};
     // The audio thread's own (reset by the holder's thread while no device is open).
     AudioClock::time_point buffer_time_{};
     AudioClock::duration last_length_{};

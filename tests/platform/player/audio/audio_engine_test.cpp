@@ -3,12 +3,15 @@
 #include "platform/player/audio/audio_engine.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "movie/notes/note_set.h"
 #include "movie/notes/note_sounds.h"
@@ -229,9 +232,27 @@ TEST(AudioEngine, DeviceOrSilenceButNeverAFailure) {
     for (Case c : {Case{"dummy", true}, Case{"no-such-driver", false}}) {
         SCOPED_TRACE(c.driver);
         setenv("SDL_AUDIODRIVER", c.driver, 1);
+        // What the engine says goes to stderr, named with the program that runs it.
+        std::fflush(stderr);
+        FILE* said = std::tmpfile();
+        ASSERT_NE(said, nullptr);
+        const int saved_stderr = ::dup(STDERR_FILENO);
+        ::dup2(::fileno(said), STDERR_FILENO);
         auto engine = AudioEngine::open_device();
+        std::fflush(stderr);
+        ::dup2(saved_stderr, STDERR_FILENO);
+        ::close(saved_stderr);
+        std::rewind(said);
+        std::string message(256, '\0');
+        message.resize(std::fread(message.data(), 1, message.size(), said));
+        std::fclose(said);
         ASSERT_NE(engine, nullptr);
-        EXPECT_EQ(engine->has_device(), c.expect_device);
+        EXPECT_EQ(engine->plays_on_a_device(), c.expect_device);
+        if (c.expect_device) {
+            EXPECT_EQ(message, "");
+        } else {
+            EXPECT_EQ(message.rfind("player_audio_tests: no audio", 0), 0u) << message;
+        }
         engine->define_sound(1, pcm(1, ramp(100)));
         engine->start_sound(1, {});
         engine->stop_all();

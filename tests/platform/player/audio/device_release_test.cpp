@@ -136,12 +136,12 @@ TEST(DeviceRelease, ANoteAfterTheReleaseSoundsWhenOneWithTheDeviceHeldDoes) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     OnsetMonitor monitor;
     auto engine = AudioEngine::open_device(monitor.settings(600ms));
-    ASSERT_TRUE(engine->has_device());
+    ASSERT_TRUE(engine->plays_on_a_device());
     ASSERT_EQ(engine->sample_rate(), kRate);
     engine->define_sound(1, note_like(1));
     ASSERT_TRUE(engine->last_error().empty()) << engine->last_error();
     engine->wait_until_ready();  // timed here is the device, not the resampling
-    EXPECT_TRUE(engine->holds_device()) << "held from the start";
+    EXPECT_TRUE(engine->device_is_open()) << "held from the start";
 
     // Seconds from the key to the note's first audible sample.
     auto onset_after_key = [&]() -> std::optional<double> {
@@ -157,13 +157,13 @@ TEST(DeviceRelease, ANoteAfterTheReleaseSoundsWhenOneWithTheDeviceHeldDoes) {
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         // The note lasts 0.3 s; then the release delay and the holder's next look.
-        ASSERT_TRUE(becomes_true([&] { return !engine->holds_device(); }, 3000ms))
+        ASSERT_TRUE(becomes_true([&] { return !engine->device_is_open(); }, 3000ms))
             << "the device is still held after the note ended and the delay passed";
         const auto after_release = onset_after_key();
         ASSERT_TRUE(after_release) << "the note after the release was never heard";
-        EXPECT_TRUE(engine->holds_device());
+        EXPECT_TRUE(engine->device_is_open());
         ASSERT_TRUE(monitor.wait_for_quiet()) << "the note never ended";
-        ASSERT_TRUE(engine->holds_device()) << "released as soon as the note ended";
+        ASSERT_TRUE(engine->device_is_open()) << "released as soon as the note ended";
         const auto while_held = onset_after_key();
         ASSERT_TRUE(while_held) << "the note with the device held was never heard";
         released = std::min(released, *after_release);
@@ -187,9 +187,9 @@ TEST(DeviceRelease, SoundKeepsTheDeviceAndSilenceLetsItGo) {
     for (int i = 0; i < 6; ++i) {
         engine->start_sound(1, {});
         std::this_thread::sleep_for(200ms);
-        EXPECT_TRUE(engine->holds_device()) << "released while sounding, after start " << i;
+        EXPECT_TRUE(engine->device_is_open()) << "released while sounding, after start " << i;
     }
-    EXPECT_TRUE(becomes_true([&] { return !engine->holds_device(); }, 3000ms));
+    EXPECT_TRUE(becomes_true([&] { return !engine->device_is_open(); }, 3000ms));
 }
 
 TEST(DeviceRelease, AFailedReopenSaysSoOnceAndTheNextSoundTriesAgain) {
@@ -198,9 +198,9 @@ TEST(DeviceRelease, AFailedReopenSaysSoOnceAndTheNextSoundTriesAgain) {
     ScopedEnv file("SDL_DISKAUDIOFILE", out_file.string());
     OnsetMonitor monitor;
     auto engine = AudioEngine::open_device(monitor.settings(kReleaseAfter));
-    ASSERT_TRUE(engine->has_device());
+    ASSERT_TRUE(engine->plays_on_a_device());
     engine->define_sound(1, note_like(1));
-    ASSERT_TRUE(becomes_true([&] { return !engine->holds_device(); }, 3000ms));
+    ASSERT_TRUE(becomes_true([&] { return !engine->device_is_open(); }, 3000ms));
 
     {
         // The device is gone: its file can no longer be written.
@@ -208,21 +208,22 @@ TEST(DeviceRelease, AFailedReopenSaysSoOnceAndTheNextSoundTriesAgain) {
         testing::internal::CaptureStderr();
         for (int attempt = 1; attempt <= 3; ++attempt) {
             engine->start_sound(1, {});
-            EXPECT_TRUE(becomes_true([&] { return engine->device_failures() == attempt; }, 2000ms))
+            EXPECT_TRUE(becomes_true([&] { return engine->failed_reopens() == attempt; }, 2000ms))
                 << "attempt " << attempt;
         }
         const std::string said = testing::internal::GetCapturedStderr();
-        const std::string message = "keypiano: audio device lost";
+        // Named with the program that runs the engine, here the test program.
+        const std::string message = "player_audio_tests: audio device lost";
         const auto first = said.find(message);
         EXPECT_NE(first, std::string::npos) << said;
         EXPECT_EQ(said.find(message, first + 1), std::string::npos) << "said more than once";
-        EXPECT_FALSE(engine->holds_device());
+        EXPECT_FALSE(engine->device_is_open());
     }
 
     // Back again: the next sound opens it, and only that sound plays, none of the failed ones.
     monitor.reset();
     engine->start_sound(1, {});
-    EXPECT_TRUE(becomes_true([&] { return engine->holds_device(); }, 2000ms));
+    EXPECT_TRUE(becomes_true([&] { return engine->device_is_open(); }, 2000ms));
     EXPECT_TRUE(monitor.wait_for_onset()) << "the sound after the device came back is silent";
     std::this_thread::sleep_for(400ms);  // the whole sound
     EXPECT_NEAR(monitor.peak(), kTonePeak, 0.02f) << "the failed starts sounded with it";
