@@ -135,8 +135,13 @@ swf::Status run_headless(const HeadlessRun& run, const LogStreams& log) {
     }
     player.set_script_engine_factory(make_avm1_engine);
     swf::Status loaded = player.load_file(run.movie);
-    // A failed load is reported once, by the error that comes back.
-    if (!loaded.ok()) return swf::Error{run.movie + ": " + loaded.error().message, 0, {}};
+    // A failed load is reported once, by the error that comes back, naming the file once: a file
+    // that cannot be read is named by its own error already.
+    if (!loaded.ok()) {
+        const std::string& why = loaded.error().message;
+        if (why.find(run.movie) != std::string::npos) return swf::Error{why, 0, {}};
+        return swf::Error{run.movie + ": " + why, 0, {}};
+    }
     flush_log(player, log);
 
     QSize size = run.size;

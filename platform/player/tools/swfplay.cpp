@@ -16,9 +16,9 @@ namespace {
 constexpr const char* kName = "swfplay";
 constexpr const char* kHelp =
     "Usage: swfplay MOVIE.swf [--prompt-sounds]    play in a window\n"
-    "       swfplay MOVIE.swf --png OUT.png [--frames N | --seconds S] [--size WxH]\n"
-    "                         [--input FILE] [--each-step] [--wav OUT.wav]\n"
-    "                         [--prompt-sounds]\n"
+    "       swfplay MOVIE.swf [--png OUT.png] [--wav OUT.wav] [--frames N | --seconds S]\n"
+    "                         [--size WxH] [--input FILE] [--each-step] [--prompt-sounds]\n"
+    "                                              play headless: --png, --wav or both\n"
     "\n"
     "  --png OUT.png   play without a window and write the last picture\n"
     "  --wav OUT.wav   play without a window and record the sound\n"

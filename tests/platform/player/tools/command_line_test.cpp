@@ -54,6 +54,10 @@ TEST_F(ToolCommandLine, HelpAndVersionAnswerOnStdoutWithExitZero) {
         ASSERT_TRUE(help.finished) << name.toStdString();
         EXPECT_EQ(help.exit_code, 0) << name.toStdString();
         EXPECT_TRUE(help.out.startsWith("Usage: " + name.toUtf8() + " ")) << help.out.data();
+        if (tool == kSwfplay) {
+            // --wav plays headless on its own: the synopsis does not hang it on --png.
+            EXPECT_TRUE(help.out.contains("[--png OUT.png] [--wav OUT.wav]")) << help.out.data();
+        }
         EXPECT_EQ(help.err, "") << name.toStdString();
 
         const ProgramRun version = run_program(tool, {QStringLiteral("--version")});
@@ -104,7 +108,8 @@ TEST_F(ToolCommandLine, AFileThatCannotBeReadIsAMessageAndExitOne) {
         EXPECT_FALSE(run.crashed) << c.arguments.first().toStdString();
         EXPECT_EQ(run.exit_code, 1) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.reason)) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(c.arguments.first().toUtf8())) << run.err.toStdString();
+        // The file is named once, not once by the tool and again by the reason.
+        EXPECT_EQ(run.err.count(c.arguments.first().toUtf8()), 1) << run.err.toStdString();
     }
 }
 
