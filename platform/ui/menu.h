@@ -22,7 +22,8 @@ struct MenuItem {
 
 using MenuSource = std::function<std::vector<MenuItem>()>;
 
-// Appends `items` to `menu`; each item's action runs when it is chosen.
+// Appends `items` to `menu`; each item's action runs when it is chosen, from the event loop once
+// the menu has finished handling the choice, while the menu's parent widget (if any) exists.
 void add_menu_items(QMenu& menu, const std::vector<MenuItem>& items);
 
 // Appends `items` to `menu` (made for this one showing) and pops it up at `global`; the menu

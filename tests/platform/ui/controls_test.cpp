@@ -8,7 +8,9 @@
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +19,7 @@
 #include "platform/ui/edit_box.h"
 #include "platform/ui/event_pump.h"
 #include "platform/ui/hyperlink_box.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/session.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/window.h"
@@ -289,6 +292,37 @@ TEST(BrowserBox, WritingTheAddressNavigatesEveryTime) {
     EXPECT_EQ(navigations, (std::vector<std::string>{"/nowhere/1.swf", "/nowhere/1.swf"}));
     EXPECT_EQ(browser.address(), "/nowhere/1.swf");
     EXPECT_EQ(browser.widget()->focusProxy(), browser.content());
+}
+
+// An action that waits in event processing of its own (a file dialog, a save) must not run inside
+// the menu's key handler: the closed menu is deleted during that processing, under the handler.
+TEST(PopUpMenu, AChosenItemRunsAfterTheMenuHasFinishedWithTheKeyAndOnlyOnce) {
+    QWidget owner;
+    owner.show();
+    int runs = 0;
+    bool key_returned = false;
+    bool ran_inside_the_key_handler = false;
+    QPointer<QMenu> menu = new QMenu(&owner);
+    ui::pop_up_menu(menu,
+                    {{.text = QStringLiteral("first")},
+                     {.text = QStringLiteral("second"),
+                      .action =
+                          [&] {
+                              ++runs;
+                              ran_inside_the_key_handler = !key_returned;
+                              // As a save waits: the menu's deferred deletion happens here.
+                              QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                          }}},
+                    owner.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    menu->setActiveAction(menu->actions().at(1));
+    QTest::keyClick(menu, Qt::Key_Return);
+    key_returned = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 5000));
+    EXPECT_FALSE(ran_inside_the_key_handler);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu.isNull(); }, 5000)) << "the menu stayed";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 1);
 }
 
 TEST(EventPump, TheDelayKeepsDispatchingUntilItsTimeHasPassed) {
