@@ -30,7 +30,7 @@ void InputPlayback::stop() {
 }
 
 void InputPlayback::send(const ui::PlayerInput& input) {
-    held_.note(input);
+    held_.follow(input);
     if (sink_) sink_(input);
 }
 

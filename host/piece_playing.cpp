@@ -39,7 +39,7 @@ void PiecePlaying::play_at_caret() {
     playback_.start(std::move(events), piano_,
                     [this, piece, cues = std::move(cues)](std::size_t index) {
                         // The selection follows the keys going down.
-                        if (cues[index].input.kind != ui::PlayerInput::Kind::kKeyDown) return;
+                        if (cues[index].input.kind != ui::PlayerInput::Kind::KeyDown) return;
                         const score::TextSpan& span = piece->steps[cues[index].step].span;
                         box_.select(span.start, span.length);
                     });

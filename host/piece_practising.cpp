@@ -44,10 +44,10 @@ class PiecePractising::KeyFilter : public QObject {
         if (event->type() == QEvent::KeyRelease && key->isAutoRepeat()) return true;
         const QString typed = key->text();
         ui::PlayerInput input;
-        input.kind = event->type() == QEvent::KeyPress ? ui::PlayerInput::Kind::kKeyDown
-                                                       : ui::PlayerInput::Kind::kKeyUp;
+        input.kind = event->type() == QEvent::KeyPress ? ui::PlayerInput::Kind::KeyDown
+                                                       : ui::PlayerInput::Kind::KeyUp;
         input.key_code = key->key();  // Qt's letter keys carry their upper-case codes
-        input.character = typed.isEmpty() ? 0 : typed.at(0).unicode();
+        input.ascii = typed.isEmpty() ? 0 : typed.at(0).unicode();
         if (owner_.piano_) owner_.piano_(input);
         return true;
     }
@@ -145,11 +145,11 @@ void PiecePractising::heard(const ui::PlayerInput& input) {
     using Kind = ui::PlayerInput::Kind;
     const bool letter = input.key_code >= 'A' && input.key_code <= 'Z';
     if (!letter || !take_) return;
-    if (input.kind == Kind::kKeyUp) {
+    if (input.kind == Kind::KeyUp) {
         held_.erase(input.key_code);
         return;
     }
-    if (input.kind != Kind::kKeyDown || !held_.insert(input.key_code).second) return;
+    if (input.kind != Kind::KeyDown || !held_.insert(input.key_code).second) return;
     judged(take_->key_down(char(input.key_code - 'A' + 'a'), now()));
 }
 

@@ -1,6 +1,7 @@
 // The recorder behind the browser box's context menu.
 #include "host/recorder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include "host/recording/midi_file.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/offline_sound.h"
+#include "platform/ui/work_with_progress.h"
 
 namespace host {
 
@@ -26,43 +28,69 @@ Recorder::Recorder(ui::BrowserBox& piano, std::span<const std::uint8_t> movie,
                    std::span<const std::uint8_t> note_table)
     : piano_(piano),
       movie_(movie),
-      notes_(recording::read_note_table(
+      note_table_(recording::read_note_table(
           std::string_view(reinterpret_cast<const char*>(note_table.data()), note_table.size()))) {
     clock_.start();
-    piano_.on_input([this](const ui::PlayerInput& input) { take_.add(now(), input); });
+    piano_.on_input([this](const ui::PlayerInput& input) { recording_.add(now(), input); });
 }
 
 void Recorder::toggle_recording() {
-    if (take_.is_recording()) {
-        take_.stop(now());
+    if (recording_.is_recording()) {
+        recording_.stop(now());
     } else {
         playback_.stop();
-        take_.start();
-        take_timing_ = piano_.sound_timing();
+        recording_.start();
+        recording_timing_ = piano_.sound_timing();
     }
 }
 
 void Recorder::play_back() {
-    if (take_.is_recording() || take_.empty()) return;
-    const auto events = take_.events();
+    if (recording_.is_recording() || recording_.empty()) return;
+    const auto events = recording_.events();
     playback_.start(std::vector<ui::TimedInput>(events.begin(), events.end()),
                     [this](const ui::PlayerInput& input) { piano_.send_input(input); });
 }
 
+QString Recorder::cancelled_text() {
+    return QCoreApplication::translate("host::Recorder", "已取消");
+}
+
 QString Recorder::save_wav(const QString& path) const {
-    const ui::OfflineSound sound =
-        recording::perform(movie_, take_.events(), take_.length(), {.sound = take_timing_});
-    if (!sound.ok()) return QString::fromStdString(sound.error);
-    const std::vector<std::uint8_t> bytes = ui::wav_bytes(sound.samples, 2, sound.rate);
-    return ui::save_file(path, bytes);
+    // A five-minute take takes seconds to render: off the user-interface thread, on copies, so
+    // nothing the windows do meanwhile reaches the worker.
+    const std::vector<ui::TimedInput> events(recording_.events().begin(),
+                                             recording_.events().end());
+    const double length = recording_.length();
+    const std::span<const std::uint8_t> movie = movie_;
+    const recording::OfflineTiming timing{.sound = recording_timing_};
+    QString why;
+    ui::run_with_progress(piano_.widget() ? piano_.widget()->window() : nullptr,
+                          QCoreApplication::translate("host::Recorder", "正在生成 WAV 文件…"),
+                          [&](ui::WorkProgress& progress) {
+                              const ui::OfflineSound sound = recording::perform(
+                                  movie, events, length, timing,
+                                  [&progress](double done) { return progress.report(done); });
+                              if (progress.cancelled()) {
+                                  why = cancelled_text();
+                                  return;
+                              }
+                              if (!sound.ok()) {
+                                  why = QString::fromStdString(sound.error);
+                                  return;
+                              }
+                              why =
+                                  ui::save_file(path, ui::wav_bytes(sound.samples, 2, sound.rate));
+                          });
+    return why;
 }
 
 QString Recorder::save_midi(const QString& path) const {
-    if (!notes_.error.empty()) return QString::fromStdString(notes_.error);
-    const ui::OfflineSound sound = recording::perform(movie_, take_.events(), take_.length());
+    if (!note_table_.error.empty()) return QString::fromStdString(note_table_.error);
+    const ui::OfflineSound sound =
+        recording::sound_starts(movie_, recording_.events(), recording_.length());
     if (!sound.ok()) return QString::fromStdString(sound.error);
     const std::vector<recording::MidiNote> notes =
-        recording::notes_of(sound, take_.events(), take_.length(), notes_);
+        recording::notes_of(sound, recording_.events(), recording_.length(), note_table_);
     return ui::save_file(path, recording::midi_file(notes, kTrackName));
 }
 
@@ -72,15 +100,15 @@ void Recorder::save_as(const char* caption, const QString& suggested, const QStr
                                            QString::fromUtf8(caption), suggested, filter);
     if (path.isEmpty()) return;
     const QString why = (this->*save)(path);
-    if (!why.isEmpty()) {
+    if (!why.isEmpty() && why != cancelled_text()) {
         ui::show_error(QString::fromUtf8(caption),
                        QString::fromUtf8(kCannotSaveText).arg(QDir::toNativeSeparators(path), why));
     }
 }
 
 std::vector<ui::MenuItem> Recorder::menu_items() {
-    const bool recording = take_.is_recording();
-    const bool has_take = !recording && !take_.empty();
+    const bool recording = recording_.is_recording();
+    const bool has_take = !recording && !recording_.empty();
     const QString name = QDir::home().filePath(QString::fromUtf8(kSuggestedName));
     std::vector<ui::MenuItem> items;
     items.push_back({.text = QString::fromUtf8(recording ? kStopText : kStartText),

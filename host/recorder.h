@@ -27,11 +27,14 @@ class Recorder {
     // 播放录音: sends the recorded events into the piano again.
     void play_back();
     // Writes the recording to `path`; returns an empty text, or why it could not be saved (the
-    // recording is kept either way).
+    // recording is kept either way). The WAV file is rendered on a worker thread with a progress
+    // dialog that may cancel it: then nothing is written, and the answer says it was cancelled.
     QString save_wav(const QString& path) const;
     QString save_midi(const QString& path) const;
+    // The answer of a save the user cancelled.
+    static QString cancelled_text();
 
-    const recording::Recording& take() const { return take_; }
+    const recording::Recording& recording() const { return recording_; }
     bool is_playing_back() const { return playback_.is_playing(); }
 
     // The items of the browser box's context menu.
@@ -45,10 +48,10 @@ class Recorder {
 
     ui::BrowserBox& piano_;
     std::span<const std::uint8_t> movie_;
-    recording::NoteTable notes_;
-    recording::Recording take_;
-    // How the notes were heard while the take was recorded; its WAV file sounds the same.
-    player::SoundTiming take_timing_ = player::SoundTiming::kAsAuthored;
+    recording::NoteTable note_table_;
+    recording::Recording recording_;
+    // How the notes were heard while the recording was made; its WAV file sounds the same.
+    player::SoundTiming recording_timing_ = player::SoundTiming::kAsAuthored;
     InputPlayback playback_;
     QElapsedTimer clock_;
 };

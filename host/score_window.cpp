@@ -86,7 +86,7 @@ void ScoreWindows::connect_piano(ui::BrowserBox* piano, PianoMarks* marks) {
             if (open == nullptr) return;
             // A press on a drawn key counts as its letter; the listener hears it before the
             // movie does, so the key under the pointer is the one it is about to press.
-            if (input.kind == ui::PlayerInput::Kind::kMouseDown) {
+            if (input.kind == ui::PlayerInput::Kind::MouseDown) {
                 const std::optional<char> letter =
                     key_of_clip_path(piano->object_at(input.x, input.y));
                 if (letter) open->practising().clicked(*letter);

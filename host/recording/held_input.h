@@ -11,32 +11,37 @@ namespace recording {
 
 class HeldInput {
   public:
-    void note(const ui::PlayerInput& input) {
+    // Follows one event on its way into the movie.
+    void follow(const ui::PlayerInput& input) {
         using Kind = ui::PlayerInput::Kind;
         switch (input.kind) {
-            case Kind::kKeyDown:
+            case Kind::KeyDown:
                 keys_.insert(input.key_code);
                 break;
-            case Kind::kKeyUp:
+            case Kind::KeyUp:
                 keys_.erase(input.key_code);
                 break;
-            case Kind::kMouseDown:
+            case Kind::MouseDown:
                 button_ = true;
                 [[fallthrough]];
-            case Kind::kMouseMove:
+            case Kind::MouseMove:
                 at_ = input;
                 break;
-            case Kind::kMouseUp:
+            case Kind::MouseUp:
                 button_ = false;
+                break;
+            case Kind::FocusLost:
+                keys_.clear();
                 break;
         }
     }
+    bool holds_keys() const { return !keys_.empty(); }
     // The key-ups and the mouse release that let go of everything held; afterwards nothing is.
     std::vector<ui::PlayerInput> release_all() {
         using Kind = ui::PlayerInput::Kind;
         std::vector<ui::PlayerInput> releases;
-        for (int key : keys_) releases.push_back({Kind::kKeyUp, key, 0, 0, 0});
-        if (button_) releases.push_back({Kind::kMouseUp, 0, 0, at_.x, at_.y});
+        for (int key : keys_) releases.push_back({Kind::KeyUp, key, 0, 0, 0});
+        if (button_) releases.push_back({Kind::MouseUp, 0, 0, at_.x, at_.y});
         keys_.clear();
         button_ = false;
         return releases;

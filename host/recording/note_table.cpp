@@ -1,28 +1,35 @@
-// Reading the note table's tab-separated text.
+// Reading the note table with the general table reader.
 #include "host/recording/note_table.h"
 
 #include <algorithm>
-#include <charconv>
+#include <string>
+
+#include "platform/base/table.h"
 
 namespace recording {
 
 namespace {
 
-std::vector<std::string_view> split(std::string_view line, char separator) {
-    std::vector<std::string_view> fields;
-    for (;;) {
-        std::size_t at = line.find(separator);
-        fields.push_back(line.substr(0, at));
-        if (at == std::string_view::npos) return fields;
-        line.remove_prefix(at + 1);
+base::Result<std::vector<KeyNote>> rows_of(std::string_view tsv) {
+    const base::Table table = TRY(base::Table::parse(tsv, "note table"));
+    for (const char* column : {"letter", "midi", "sound_id"}) {
+        if (std::find(table.columns().begin(), table.columns().end(), column) ==
+            table.columns().end()) {
+            return base::error_at("note table", std::string("no column '") + column + "'");
+        }
     }
-}
-
-std::optional<int> number(std::string_view text) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    std::vector<KeyNote> rows;
+    for (const base::TableRow& row : table.rows()) {
+        const std::string letter = TRY(row.text("letter"));
+        if (letter.size() != 1 || letter[0] < 'a' || letter[0] > 'z') {
+            return row.error("column 'letter': '" + letter + "' is not a letter a to z");
+        }
+        const long midi = TRY(row.integer("midi", 0, 127));
+        const long sound_id = TRY(row.integer("sound_id", 1, 65535));
+        rows.push_back({letter[0], int(midi), int(sound_id)});
+    }
+    if (rows.empty()) return base::Error{"note table: the table has no rows"};
+    return rows;
 }
 
 }  // namespace
@@ -33,44 +40,14 @@ const KeyNote* NoteTable::by_sound(int sound_id) const {
     return it == rows.end() ? nullptr : &*it;
 }
 
-const KeyNote* NoteTable::by_letter(char letter) const {
-    auto it = std::find_if(rows.begin(), rows.end(),
-                           [&](const KeyNote& row) { return row.letter == letter; });
-    return it == rows.end() ? nullptr : &*it;
-}
-
 NoteTable read_note_table(std::string_view tsv) {
     NoteTable table;
-    std::optional<std::size_t> letter_at, midi_at, sound_at;
-    int line_number = 0;
-    for (std::string_view line : split(tsv, '\n')) {
-        ++line_number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
-        const std::vector<std::string_view> fields = split(line, '\t');
-        if (!letter_at) {
-            for (std::size_t i = 0; i < fields.size(); ++i) {
-                if (fields[i] == "letter") letter_at = i;
-                if (fields[i] == "midi") midi_at = i;
-                if (fields[i] == "sound_id") sound_at = i;
-            }
-            if (!letter_at || !midi_at || !sound_at) {
-                table.error = "the header needs the columns letter, midi and sound_id";
-                return table;
-            }
-            continue;
-        }
-        const std::size_t needed = std::max({*letter_at, *midi_at, *sound_at}) + 1;
-        std::optional<int> midi = fields.size() >= needed ? number(fields[*midi_at]) : std::nullopt;
-        std::optional<int> sound =
-            fields.size() >= needed ? number(fields[*sound_at]) : std::nullopt;
-        if (!midi || !sound || fields[*letter_at].size() != 1) {
-            table.error = "line " + std::to_string(line_number) + " is not a row of the table";
-            return table;
-        }
-        table.rows.push_back({fields[*letter_at][0], *midi, *sound});
+    base::Result<std::vector<KeyNote>> rows = rows_of(tsv);
+    if (rows.ok()) {
+        table.rows = std::move(rows).value();
+    } else {
+        table.error = rows.error().message;
     }
-    if (table.rows.empty()) table.error = "the table has no rows";
     return table;
 }
 

@@ -3,7 +3,6 @@
 // tab-separated table the movie is built from.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +20,10 @@ struct NoteTable {
     std::string error;  // why the table could not be read; empty when it was
 
     const KeyNote* by_sound(int sound_id) const;
-    const KeyNote* by_letter(char letter) const;
 };
 
 // Reads the columns letter, midi and sound_id (named by the header line) of a note table;
-// lines starting with '#' are comments.
+// lines starting with '#' are comments. Every row has a cell for every column.
 NoteTable read_note_table(std::string_view tsv);
 
 }  // namespace recording

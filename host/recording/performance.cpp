@@ -11,8 +11,15 @@ constexpr int kRate = 44100;  // the rate of a saved WAV file
 
 ui::OfflineSound perform(std::span<const std::uint8_t> movie,
                          std::span<const ui::TimedInput> events, double length,
-                         const OfflineTiming& timing) {
-    return ui::play_offline(movie, events, length, timing.settle, timing.ring, kRate, timing.sound);
+                         const OfflineTiming& timing, const ui::OfflineProgress& progress) {
+    return ui::play_offline(movie, events, length, timing.settle, timing.ring, kRate, timing.sound,
+                            progress);
+}
+
+ui::OfflineSound sound_starts(std::span<const std::uint8_t> movie,
+                              std::span<const ui::TimedInput> events, double length,
+                              const OfflineTiming& timing) {
+    return ui::offline_sound_starts(movie, events, length, timing.settle);
 }
 
 std::vector<MidiNote> notes_of(const ui::OfflineSound& sound,
@@ -23,13 +30,14 @@ std::vector<MidiNote> notes_of(const ui::OfflineSound& sound,
     for (const ui::OfflineSoundStart& start : sound.starts) {
         const KeyNote* key = table.by_sound(start.sound);
         if (key == nullptr || start.time < 0) continue;
-        const bool by_mouse = start.event && events[*start.event].input.kind == Kind::kMouseDown;
+        const bool by_mouse = start.event && events[*start.event].input.kind == Kind::MouseDown;
         double end = std::max(length, start.time);
         const std::size_t from = start.event ? *start.event + 1 : 0;
         for (std::size_t i = from; i < events.size(); ++i) {
             if (events[i].time < start.time) continue;
             const Kind kind = events[i].input.kind;
-            if (kind == Kind::kKeyUp || (by_mouse && kind == Kind::kMouseUp)) {
+            if (kind == Kind::KeyUp || kind == Kind::FocusLost ||
+                (by_mouse && kind == Kind::MouseUp)) {
                 end = events[i].time;
                 break;
             }

@@ -22,14 +22,22 @@ struct OfflineTiming {
 };
 
 // Plays the recorded events into `movie` offline and returns its sound (44.1 kHz stereo) and the
-// sounds it started.
+// sounds it started. `progress` may stop it.
 ui::OfflineSound perform(std::span<const std::uint8_t> movie,
                          std::span<const ui::TimedInput> events, double length,
-                         const OfflineTiming& timing = {});
+                         const OfflineTiming& timing = {},
+                         const ui::OfflineProgress& progress = {});
+
+// Plays the recorded events into `movie` offline without mixing any sound: only the sounds it
+// started, which is all the notes need.
+ui::OfflineSound sound_starts(std::span<const std::uint8_t> movie,
+                              std::span<const ui::TimedInput> events, double length,
+                              const OfflineTiming& timing = {});
 
 // The notes the movie played: each started sound of a key, at the nearest MIDI note of its
-// pitch, from its start until its key went up (a key-up of any key releases every key; a mouse
-// release, the key pressed with the mouse), at the latest when the recording ends.
+// pitch, from its start until its key went up (a key-up of any key, or the piano losing the focus,
+// releases every key; a mouse release, the key pressed with the mouse), at the latest when the
+// recording ends.
 std::vector<MidiNote> notes_of(const ui::OfflineSound& sound,
                                std::span<const ui::TimedInput> events, double length,
                                const NoteTable& table);

@@ -16,15 +16,17 @@ void Recording::start() {
 
 void Recording::add(double now, const ui::PlayerInput& input) {
     if (!recording_) return;
-    const bool press = input.kind == Kind::kKeyDown || input.kind == Kind::kMouseDown;
+    const bool press = input.kind == Kind::KeyDown || input.kind == Kind::MouseDown;
     if (events_.empty()) {
         if (!press) return;
         first_ = now;
     }
+    // The movie forgets held keys when the piano loses the focus; that matters only while one is.
+    if (input.kind == Kind::FocusLost && !held_.holds_keys()) return;
     const double time = std::max(0.0, now - first_);
     events_.push_back({time, input});
     length_ = std::max(length_, time);
-    held_.note(input);
+    held_.follow(input);
 }
 
 void Recording::stop(double now) {

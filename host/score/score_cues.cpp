@@ -14,13 +14,13 @@ std::vector<Cue> cues_of(const Piece& piece, double beat_seconds) {
         const double up = (step.beat + step.beats - kReleaseBeats) * beat_seconds;
         for (char key : step.keys) {
             const int code = key - 'a' + 'A';
-            cues.push_back({down, {Kind::kKeyDown, code, key, 0, 0}, i});
-            cues.push_back({up, {Kind::kKeyUp, code, key, 0, 0}, i});
+            cues.push_back({down, {Kind::KeyDown, code, key, 0, 0}, i});
+            cues.push_back({up, {Kind::KeyUp, code, key, 0, 0}, i});
         }
     }
     std::stable_sort(cues.begin(), cues.end(), [](const Cue& a, const Cue& b) {
         if (a.time != b.time) return a.time < b.time;
-        return a.input.kind == Kind::kKeyUp && b.input.kind != Kind::kKeyUp;
+        return a.input.kind == Kind::KeyUp && b.input.kind != Kind::KeyUp;
     });
     return cues;
 }

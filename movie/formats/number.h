@@ -1,12 +1,10 @@
-// Decimal numbers as the data files write them.
+// Decimal numbers as the data files write them: the general rule.
 #pragma once
 
-#include <string_view>
+#include "platform/base/number.h"
 
 namespace formats {
 
-// A whole token as a finite decimal number: an optional sign ('+' or '-'), digits with an
-// optional '.' and exponent; no spaces, no hexadecimal, no inf or nan.
-bool parse_number(std::string_view text, double& out);
+using base::parse_number;
 
 }  // namespace formats

@@ -1,14 +1,10 @@
-// Reading a whole data file of the movie's sources as text.
+// Reading a whole data file of the movie's sources as text: the general reader.
 #pragma once
 
-#include <filesystem>
-#include <string>
-
-#include "platform/base/result.h"
+#include "platform/base/text_file.h"
 
 namespace formats {
 
-// The file's bytes; an error naming the path when it cannot be opened.
-base::Result<std::string> read_text(const std::filesystem::path& path);
+using base::read_text;
 
 }  // namespace formats

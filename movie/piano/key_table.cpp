@@ -75,7 +75,8 @@ base::Result<Keyboard> load_keyboard(const std::filesystem::path& dir) {
     keyboard.style.up_levels = TRY(levels_of(style, "up_levels"));
     keyboard.style.down_levels = TRY(levels_of(style, "down_levels"));
     keyboard.style.outline_width = TRY(TRY(style.row("outline_width"))->number("value"));
-    keyboard.style.outline_colour = TRY(TRY(style.row("outline_colour"))->colour("value"));
+    keyboard.style.outline_colour =
+        TRY(formats::colour(*TRY(style.row("outline_colour")), "value"));
 
     formats::Table palettes = TRY(formats::Table::load(dir / "palettes.tsv"));
     for (const formats::TableRow& row : palettes.rows()) {

@@ -71,7 +71,7 @@ base::Result<swf::DefineEditText> percent_field(const formats::Settings& setting
     const formats::TableRow* size_row = TRY(settings.row("percent_field_font_size"));
     field.font_height =
         static_cast<std::uint16_t>(swf::twips_from_px(TRY(size_row->number("value"))));
-    field.text_color = TRY(TRY(settings.row("percent_field_colour"))->colour("value"));
+    field.text_color = TRY(formats::colour(*TRY(settings.row("percent_field_colour")), "value"));
     field.layout = swf::DefineEditText::Layout{};
     field.variable_name = TRY(text_setting(settings, "percent_field_variable"));
     field.initial_text = unescape(TRY(text_setting(settings, "percent_field_initial_text")));

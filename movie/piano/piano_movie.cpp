@@ -114,7 +114,7 @@ base::Result<swf::Header> movie_header(const std::filesystem::path& dir, swf::Rg
     header.frame_size = {0, swf::twips_from_px(width), 0, swf::twips_from_px(height)};
     double rate = TRY(TRY(settings.row("frame_rate"))->number("value"));
     header.frame_rate = static_cast<std::uint16_t>(swf::Fixed8::from(rate).raw);
-    background = TRY(TRY(settings.row("background"))->colour("value"));
+    background = TRY(formats::colour(*TRY(settings.row("background")), "value"));
     return header;
 }
 

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "platform/player/view/player_view.h"
-#include "platform/ui/input_conversion.h"
 
 namespace ui {
 
@@ -71,11 +70,10 @@ void BrowserBox::on_input(std::function<void(const PlayerInput&)> handler) {
     // The pointer's moves reach the movie whether or not the button is held; only a drag counts
     // as playing.
     view_of(view)->set_input_observer(
-        [handlers = input_handlers_, button_held = false](const player::Input& seen) mutable {
-            const PlayerInput input = from_player(seen);
-            if (input.kind == PlayerInput::Kind::kMouseDown) button_held = true;
-            if (input.kind == PlayerInput::Kind::kMouseUp) button_held = false;
-            if (input.kind == PlayerInput::Kind::kMouseMove && !button_held) return;
+        [handlers = input_handlers_, button_held = false](const PlayerInput& input) mutable {
+            if (input.kind == PlayerInput::Kind::MouseDown) button_held = true;
+            if (input.kind == PlayerInput::Kind::MouseUp) button_held = false;
+            if (input.kind == PlayerInput::Kind::MouseMove && !button_held) return;
             // By index: a handler may add another while it runs.
             for (std::size_t i = 0; i < handlers->size(); ++i) {
                 const auto handler = (*handlers)[i];
@@ -85,7 +83,7 @@ void BrowserBox::on_input(std::function<void(const PlayerInput&)> handler) {
 }
 
 void BrowserBox::send_input(const PlayerInput& input) {
-    if (QWidget* view = content()) view_of(view)->apply_input(to_player(input));
+    if (QWidget* view = content()) view_of(view)->apply_input(input);
 }
 
 void BrowserBox::play_sound(std::span<const std::int16_t> samples, int rate) {

@@ -7,21 +7,39 @@
 #include "platform/media/wav_file.h"
 #include "platform/player/audio/audio_engine.h"
 #include "platform/player/tools/headless.h"
-#include "platform/ui/input_conversion.h"
 
 namespace ui {
 
-OfflineSound play_offline(std::span<const std::uint8_t> movie, std::span<const TimedInput> events,
-                          double length, double settle, double tail, int rate,
-                          player::SoundTiming timing) {
+namespace {
+
+// The events as the player's input steps, after the settling time; and the last event's time or
+// the length, whichever is later.
+std::vector<player::InputStep> steps_of(std::span<const TimedInput> events, double settle,
+                                        double length, double& last) {
     std::vector<player::InputStep> steps;
     steps.reserve(events.size());
-    double last = length;
+    last = length;
     for (const TimedInput& timed : events) {
-        steps.push_back({to_player(timed.input), settle + timed.time});
+        steps.push_back({timed.input, settle + timed.time});
         last = std::max(last, timed.time);
     }
-    auto run = player::render_offline(movie, steps, settle + last + tail, rate, timing);
+    return steps;
+}
+
+void add_starts(OfflineSound& sound, std::span<const player::SoundStart> starts, double settle) {
+    for (const player::SoundStart& start : starts) {
+        sound.starts.push_back({start.time - settle, int(start.sound), start.step});
+    }
+}
+
+}  // namespace
+
+OfflineSound play_offline(std::span<const std::uint8_t> movie, std::span<const TimedInput> events,
+                          double length, double settle, double tail, int rate,
+                          player::SoundTiming timing, const OfflineProgress& progress) {
+    double last = 0;
+    const std::vector<player::InputStep> steps = steps_of(events, settle, length, last);
+    auto run = player::render_offline(movie, steps, settle + last + tail, rate, timing, progress);
     OfflineSound sound;
     if (!run.ok()) {
         sound.error = run.error().message;
@@ -32,9 +50,22 @@ OfflineSound play_offline(std::span<const std::uint8_t> movie, std::span<const T
     std::vector<float>& all = run->samples;
     all.erase(all.begin(), all.begin() + long(std::min(skipped, all.size())));
     sound.samples = std::move(all);
-    for (const player::SoundStart& start : run->starts) {
-        sound.starts.push_back({start.time - settle, int(start.sound), start.step});
+    add_starts(sound, run->starts, settle);
+    return sound;
+}
+
+OfflineSound offline_sound_starts(std::span<const std::uint8_t> movie,
+                                  std::span<const TimedInput> events, double length,
+                                  double settle) {
+    double last = 0;
+    const std::vector<player::InputStep> steps = steps_of(events, settle, length, last);
+    auto run = player::sound_starts_offline(movie, steps, settle + last);
+    OfflineSound sound;
+    if (!run.ok()) {
+        sound.error = run.error().message;
+        return sound;
     }
+    add_starts(sound, *run, settle);
     return sound;
 }
 

@@ -51,9 +51,9 @@ struct PianoFixture {
     // The picture with the key of `letter` held down.
     QImage pressed(char letter) {
         const int code = letter - 'a' + 'A';
-        main->browser().send_input({Kind::kKeyDown, code, letter});
+        main->browser().send_input({Kind::KeyDown, code, letter});
         const QImage picture = shot();
-        main->browser().send_input({Kind::kKeyUp, code, letter});
+        main->browser().send_input({Kind::KeyUp, code, letter});
         return picture;
     }
 };
@@ -170,11 +170,11 @@ TEST(PianoMarks, APressOnADrawnKeyCountsInAPracticeAsItsLetter) {
     host::PiecePractising& practising = fixture.scores.current()->practising();
     practising.start();
     ASSERT_TRUE(practising.is_practising());
-    piano.send_input({Kind::kMouseDown, 0, 0, 299, 262});
-    piano.send_input({Kind::kMouseUp, 0, 0, 299, 262});
+    piano.send_input({Kind::MouseDown, 0, 0, 299, 262});
+    piano.send_input({Kind::MouseUp, 0, 0, 299, 262});
     EXPECT_EQ(practising.take()->done_in_pass(), 1u) << "the click on o played the piece's o";
-    piano.send_input({Kind::kMouseDown, 0, 0, 20, 20});  // beside the keys: nothing
-    piano.send_input({Kind::kMouseUp, 0, 0, 20, 20});
+    piano.send_input({Kind::MouseDown, 0, 0, 20, 20});  // beside the keys: nothing
+    piano.send_input({Kind::MouseUp, 0, 0, 20, 20});
     EXPECT_EQ(practising.take()->pass_tally().wrong, 0);
     practising.stop();
 }

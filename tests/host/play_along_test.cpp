@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QtEndian>
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "host/main_window.h"
 #include "host/score_window.h"
 #include "tests/host/host_fixture.h"
+#include "tests/host/support/midi_reader.h"
 #include "tests/support/recording_shell.h"
 
 namespace {
@@ -54,17 +56,25 @@ struct PianoFixture {
     // The keys that went down in the take, as letters.
     std::string keys_pressed() const {
         std::string keys;
-        for (const ui::TimedInput& event : main->recorder().take().events()) {
-            if (event.input.kind == Kind::kKeyDown) keys += char(event.input.key_code - 'A' + 'a');
+        for (const ui::TimedInput& event : main->recorder().recording().events()) {
+            if (event.input.kind == Kind::KeyDown) keys += char(event.input.key_code - 'A' + 'a');
         }
         return keys;
+    }
+    // When each key went down in the take, in seconds on the program's clock.
+    std::vector<double> key_down_times() const {
+        std::vector<double> times;
+        for (const ui::TimedInput& event : main->recorder().recording().events()) {
+            if (event.input.kind == Kind::KeyDown) times.push_back(event.time);
+        }
+        return times;
     }
     // True when every key that went down in the take went up again after it.
     bool all_keys_released() const {
         std::map<int, int> held;
-        for (const ui::TimedInput& event : main->recorder().take().events()) {
-            if (event.input.kind == Kind::kKeyDown) held[event.input.key_code] = 1;
-            if (event.input.kind == Kind::kKeyUp) held[event.input.key_code] = 0;
+        for (const ui::TimedInput& event : main->recorder().recording().events()) {
+            if (event.input.kind == Kind::KeyDown) held[event.input.key_code] = 1;
+            if (event.input.kind == Kind::KeyUp) held[event.input.key_code] = 0;
         }
         for (auto [key, down] : held) {
             if (down) return false;
@@ -93,17 +103,25 @@ TEST(PlayAlong, F5PlaysThePieceAtTheCaretWithTheSelectionOnItsLettersAndF5AgainS
     recorder.toggle_recording();
     QTest::keyClick(window.window().widget(), Qt::Key_F5);
     EXPECT_TRUE(window.playing().is_playing());
-    QTest::qWait(int(1000 * 3.5 * score::kTempos[score::kDefaultTempo].beat_seconds));
-    // The selection is on the fourth letter of the piece: O P Q [O].
-    const QTextCursor cursor = window.edit_box().editor()->textCursor();
-    EXPECT_EQ(cursor.selectedText(), "O");
+    // The selection reaches the fourth letter of the piece: O P Q [O].
     const QString text = window.edit_box().text();
-    EXPECT_EQ(cursor.selectionStart(), text.indexOf("OPQO") + 3);
+    const int fourth = text.indexOf("OPQO") + 3;
+    const auto cursor = [&] { return window.edit_box().editor()->textCursor(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cursor().selectionStart() == fourth; }, 20000))
+        << "the selection stopped at " << cursor().selectionStart();
+    EXPECT_EQ(cursor().selectedText(), "O");
     QTest::keyClick(window.window().widget(), Qt::Key_F5);
     EXPECT_FALSE(window.playing().is_playing());
     recorder.toggle_recording();
     EXPECT_EQ(fixture.keys_pressed(), "opqo");
     EXPECT_TRUE(fixture.all_keys_released());
+    // At the default tempo, on the program's own clock: three beats from the first key to the
+    // fourth, never sooner; later only by what a busy machine delays.
+    const std::vector<double> downs = fixture.key_down_times();
+    ASSERT_EQ(downs.size(), 4u);
+    const double beats = 3 * score::kTempos[score::kDefaultTempo].beat_seconds;
+    EXPECT_GE(downs[3] - downs[0], beats - 0.02);
+    EXPECT_LT(downs[3] - downs[0], beats + 1.0);
 }
 
 TEST(PlayAlong, TheScoreMenuPlaysAtTheChosenTempoAndClosingTheWindowStopsIt) {
@@ -121,7 +139,7 @@ TEST(PlayAlong, TheScoreMenuPlaysAtTheChosenTempoAndClosingTheWindowStopsIt) {
 
     recorder.toggle_recording();
     window.playing().menu_items()[0].action();
-    QTest::qWait(int(1000 * 4.5 * score::kTempos[2].beat_seconds));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.keys_pressed().size() >= 4; }, 20000));
     EXPECT_TRUE(window.playing().menu_items()[1].enabled);
     // Esc closes the window, and the piece stops with it.
     QTest::keyClick(window.edit_box().editor(), Qt::Key_Escape);
@@ -133,6 +151,11 @@ TEST(PlayAlong, TheScoreMenuPlaysAtTheChosenTempoAndClosingTheWindowStopsIt) {
     EXPECT_EQ(pressed, std::string("oosstts").substr(0, pressed.size()));
     EXPECT_GE(pressed.size(), 4u);
     EXPECT_TRUE(fixture.all_keys_released());
+    // At the fast tempo: a beat apart or more, on the program's own clock.
+    const std::vector<double> downs = fixture.key_down_times();
+    const double beats = double(downs.size() - 1) * score::kTempos[2].beat_seconds;
+    EXPECT_GE(downs.back() - downs.front(), beats - 0.02);
+    EXPECT_LT(downs.back() - downs.front(), beats + 1.0);
 }
 
 TEST(PlayAlong, ThePianoMenuRecordsPlaysBackAndSaves) {
@@ -155,21 +178,21 @@ TEST(PlayAlong, ThePianoMenuRecordsPlaysBackAndSaves) {
     }
     recorder.menu_items()[0].action();
     EXPECT_EQ(fixture.keys_pressed(), "hos");
-    const double first_up = recorder.take().events()[1].time;
+    const double first_up = recorder.recording().events()[1].time;
     EXPECT_NEAR(first_up, 0.15, 0.1);
-    EXPECT_GE(recorder.take().length(), 0.6);
+    EXPECT_GE(recorder.recording().length(), 0.6);
 
     items = recorder.menu_items();
     EXPECT_TRUE(items[1].enabled);
     items[1].action();  // play back
     EXPECT_TRUE(recorder.is_playing_back());
-    QTest::qWait(1000);
-    EXPECT_FALSE(recorder.is_playing_back());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !recorder.is_playing_back(); }, 10000));
 
     QTemporaryDir out;
     const QString wav = out.filePath("take.wav"), midi = out.filePath("take.mid");
     EXPECT_EQ(recorder.save_wav(wav), "");
     EXPECT_EQ(recorder.save_midi(midi), "");
+    EXPECT_FALSE(QFile::exists(wav + ".part")) << "nothing is left beside the saved file";
     const QByteArray wav_bytes = read_all(wav);
     ASSERT_GT(wav_bytes.size(), 44);
     EXPECT_EQ(wav_bytes.left(4), "RIFF");
@@ -223,4 +246,48 @@ TEST(PlayAlong, PromptNotesFromThePianoMenuAreRememberedAndHeardAtOnceAlsoInTheW
     };
     while (44 + 4 * (first + 1) <= std::size_t(wav.size()) && std::abs(left(first)) < 328) ++first;
     EXPECT_LE(double(first) / 44100, 0.012) << "the note of the first key is heard at once";
+}
+
+// The piano loses the focus while H is held and H goes up elsewhere: the movie forgets H, and so
+// must the recording, or the saved files sound H again with each later key.
+TEST(PlayAlong, AKeyHeldWhileThePianoLosesTheFocusIsLetGoOfInTheSavedFiles) {
+    PianoFixture fixture;
+    host::Recorder& recorder = fixture.main->recorder();
+    QWidget* piano = fixture.main->browser().content();
+    QWidget elsewhere;
+    elsewhere.setFocusPolicy(Qt::StrongFocus);
+    recorder.toggle_recording();
+    QTest::keyPress(piano, Qt::Key_H);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    elsewhere.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !piano->hasFocus(); }, 5000));
+    elsewhere.hide();
+    fixture.main->window().widget()->activateWindow();
+    piano->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return piano->hasFocus(); }, 5000));
+    for (Qt::Key key : {Qt::Key_J, Qt::Key_K}) {
+        QTest::keyPress(piano, key);
+        QTest::keyRelease(piano, key);
+    }
+    recorder.toggle_recording();
+
+    std::vector<Kind> kinds;
+    for (const ui::TimedInput& event : recorder.recording().events()) {
+        kinds.push_back(event.input.kind);
+    }
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::KeyDown, Kind::FocusLost, Kind::KeyDown, Kind::KeyUp,
+                                        Kind::KeyDown, Kind::KeyUp}));
+    QTemporaryDir out;
+    const QString path = out.filePath("take.mid");
+    ASSERT_EQ(recorder.save_midi(path), "");
+    const QByteArray bytes = read_all(path);
+    const midi_reader::ReadMidi midi =
+        midi_reader::read_midi(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    ASSERT_EQ(midi.error, "");
+    std::vector<int> numbers;
+    for (const midi_reader::ReadNote& note : midi.notes) numbers.push_back(note.number);
+    std::sort(numbers.begin(), numbers.end());
+    // The MIDI notes nearest H, J and K (the note table's); H once only.
+    EXPECT_EQ(numbers, (std::vector<int>{59, 63, 64}));
 }

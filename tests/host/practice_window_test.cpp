@@ -53,8 +53,8 @@ struct PracticeFixture {
     int at(const char* text) const { return window->edit_box().text().indexOf(text); }
     std::string keys_reaching_piano() const {
         std::string keys;
-        for (const ui::TimedInput& event : main->recorder().take().events()) {
-            if (event.input.kind == Kind::kKeyDown) keys += char(event.input.key_code - 'A' + 'a');
+        for (const ui::TimedInput& event : main->recorder().recording().events()) {
+            if (event.input.kind == Kind::KeyDown) keys += char(event.input.key_code - 'A' + 'a');
         }
         return keys;
     }

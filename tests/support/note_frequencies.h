@@ -1,26 +1,22 @@
 // The pitch of each key a to z as the note table gives it: what tests listen for in played sound.
 #pragma once
 
-#include <fstream>
 #include <map>
-#include <sstream>
-#include <string>
+
+#include "platform/base/table.h"
 
 namespace test_support {
 
 inline std::map<char, double> note_frequencies() {
-    std::ifstream in(KEYPIANO_SOURCE_DIR "/assets/notes/note_table.tsv");
     std::map<char, double> frequencies;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || line.rfind("letter", 0) == 0) continue;
-        std::stringstream fields(line);
-        std::string letter, band, degree, frequency;
-        std::getline(fields, letter, '\t');
-        std::getline(fields, band, '\t');
-        std::getline(fields, degree, '\t');
-        std::getline(fields, frequency, '\t');
-        frequencies[letter.at(0)] = std::stod(frequency);
+    auto table = base::Table::load(KEYPIANO_SOURCE_DIR "/assets/notes/note_table.tsv");
+    if (!table.ok()) return frequencies;
+    for (const base::TableRow& row : table->rows()) {
+        auto letter = row.text("letter");
+        auto frequency = row.number("frequency");
+        if (letter.ok() && frequency.ok() && letter->size() == 1) {
+            frequencies[letter->front()] = *frequency;
+        }
     }
     return frequencies;
 }

@@ -5,7 +5,9 @@
 namespace player {
 
 struct Input {
-    enum class Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove };
+    // FocusLost: the keyboard focus went elsewhere, and the keys held are forgotten without
+    // key-up events, so a later press is a new press.
+    enum class Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, FocusLost };
     Kind kind = Kind::KeyDown;
     int key_code = 0;
     int ascii = 0;  // the character the key typed, 0 for none

@@ -299,6 +299,9 @@ void Player::apply(const Input& input) {
         case Input::Kind::MouseUp:
             mouse_up(input.x, input.y);
             break;
+        case Input::Kind::FocusLost:
+            focus_lost();
+            break;
         case Input::Kind::MouseMove:
             mouse_move(input.x, input.y);
             break;

@@ -106,6 +106,7 @@ class Clock {
     }
     const std::vector<float>& recording() const { return samples_; }
     std::vector<float> take_recording() { return std::move(samples_); }
+    double now() const { return now_; }
 
   private:
     void record_until(double time) {
@@ -181,23 +182,69 @@ swf::Status run_headless(const HeadlessRun& run, const LogStreams& log) {
     return swf::Ok{};
 }
 
+namespace {
+
+// Takes the sounds a movie defines and starts, and plays none of them.
+class NoSound final : public SoundOutput {
+  public:
+    void define_sound(swf::CharacterId, const swf::DefineSound&) override {}
+    void start_sound(swf::CharacterId, const swf::SoundInfo&) override {}
+    void stop_all() override {}
+};
+
+// Loads the movie and plays `input` into it up to `seconds`, mixing into `audio` when there is one;
+// stops early with an error when `progress` says so.
+swf::Status run_offline(std::span<const std::uint8_t> movie, std::span<const InputStep> input,
+                        double seconds, AudioEngine* audio, StartLog& starts, Player& player,
+                        const OfflineProgress& progress, std::vector<float>* samples) {
+    player.set_sound_output(&starts);
+    player.set_script_engine_factory(make_avm1_engine);
+    TRY(player.load_bytes(movie));
+    Clock clock(player, audio, &starts);
+    // Progress is told every virtual tenth of a second: often enough for a bar, cheap enough.
+    constexpr double kReportEvery = 0.1;
+    const auto run_until = [&](double time) -> swf::Status {
+        for (double reached = clock.now(); reached < time;) {
+            reached = std::min(time, reached + kReportEvery);
+            clock.run_until(reached);
+            if (progress && !progress(seconds > 0 ? std::min(1.0, reached / seconds) : 1.0)) {
+                return swf::Error{"stopped before the end", 0, {}};
+            }
+        }
+        return swf::Ok{};
+    };
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        TRY(run_until(input[i].time));
+        clock.apply_step(input[i], i);
+    }
+    TRY(run_until(seconds));
+    if (samples != nullptr) *samples = clock.take_recording();
+    return swf::Ok{};
+}
+
+}  // namespace
+
 swf::Result<OfflineSound> render_offline(std::span<const std::uint8_t> movie,
                                          std::span<const InputStep> input, double seconds, int rate,
-                                         SoundTiming timing) {
+                                         SoundTiming timing, const OfflineProgress& progress) {
     std::unique_ptr<AudioEngine> audio = AudioEngine::offline(rate);
     audio->set_sound_timing(timing);
     StartLog starts(*audio);
     Player player;
-    player.set_sound_output(&starts);
-    player.set_script_engine_factory(make_avm1_engine);
-    TRY(player.load_bytes(movie));
-    Clock clock(player, audio.get(), &starts);
-    for (std::size_t i = 0; i < input.size(); ++i) {
-        clock.run_until(input[i].time);
-        clock.apply_step(input[i], i);
-    }
-    clock.run_until(seconds);
-    return OfflineSound{clock.take_recording(), rate, starts.take_starts()};
+    OfflineSound sound{{}, rate, {}};
+    TRY(run_offline(movie, input, seconds, audio.get(), starts, player, progress, &sound.samples));
+    sound.starts = starts.take_starts();
+    return sound;
+}
+
+swf::Result<std::vector<SoundStart>> sound_starts_offline(std::span<const std::uint8_t> movie,
+                                                          std::span<const InputStep> input,
+                                                          double seconds) {
+    NoSound silence;
+    StartLog starts(silence);
+    Player player;
+    TRY(run_offline(movie, input, seconds, nullptr, starts, player, {}, nullptr));
+    return starts.take_starts();
 }
 
 }  // namespace player

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -56,13 +57,23 @@ struct OfflineSound {
     std::vector<SoundStart> starts;
 };
 
+// Told how far an offline run has come, from 0 to 1, between frames; answers false to stop it.
+using OfflineProgress = std::function<bool(double done)>;
+
 // Plays a movie held in memory for `seconds` of virtual time with `input` applied at its times,
 // mixing its sound through the same offline audio engine as --wav: the result is exact, never a
-// capture of a sound card. Fails when the movie cannot be played.
+// capture of a sound card. Fails when the movie cannot be played, or when `progress` stopped it.
 swf::Result<OfflineSound> render_offline(std::span<const std::uint8_t> movie,
                                          std::span<const InputStep> input, double seconds,
                                          int rate = 44100,
-                                         SoundTiming timing = SoundTiming::kAsAuthored);
+                                         SoundTiming timing = SoundTiming::kAsAuthored,
+                                         const OfflineProgress& progress = {});
+
+// The same run without any sound: which sounds the movie starts and when, for what needs only the
+// notes. Nothing is decoded or mixed.
+swf::Result<std::vector<SoundStart>> sound_starts_offline(std::span<const std::uint8_t> movie,
+                                                          std::span<const InputStep> input,
+                                                          double seconds);
 
 // The current picture of `player` at `size` (the stage fitted and centred).
 QImage render_picture(Player& player, QSize size);

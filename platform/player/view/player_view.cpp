@@ -350,7 +350,9 @@ void PlayerView::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void PlayerView::focusOutEvent(QFocusEvent* event) {
-    state_->player.focus_lost();
+    // Through the observer like every input: whoever records the movie's input must see that the
+    // held keys were let go, or a later press would play back as a held key's repeat.
+    apply_input({Input::Kind::FocusLost});
     QWidget::focusOutEvent(event);
 }
 

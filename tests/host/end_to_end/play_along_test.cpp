@@ -17,11 +17,23 @@
 #include <utility>
 
 #include "desktop.h"
+#include "host/embedded_data.h"
+#include "host/recording/note_table.h"
 #include "program_runner.h"
 #include "screen_checks.h"
+#include "tests/host/support/key_notes.h"
+#include "tests/host/support/midi_reader.h"
+#include "tests/host/support/note_listener.h"
+#include "tests/host/support/wav_reader.h"
 
 namespace e2e {
 namespace {
+
+using key_notes::midi_of;
+
+recording::NoteTable note_table() {
+    return key_notes::carried_table();
+}
 
 class PlayAlongOnTheDesktop : public ::testing::Test {
   protected:
@@ -103,14 +115,38 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
         wait_for([&] { return desktop_.window(score->id)->outer().intersects(keyboard_); }, 3000);
         score = desktop_.window(score->id);
         xdotool({"windowactivate", "--sync", score->id});
-        QThread::msleep(300);
+        wait_for([&] { return active_window() == score->id; }, 3000);
         return score;
+    }
+
+    // The window that has the keyboard focus, as xdotool names it.
+    QString active_window() {
+        return desktop_.run_tool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
+    }
+
+    // The part of the screen below and right of a click where its menu shows.
+    static QRect menu_corner(QPoint at) { return QRect(at + QPoint(4, 4), QSize(110, 60)); }
+    // True once a menu has opened at `at` since `before`: that part changed and is not flat.
+    bool menu_opened(const QImage& before, QPoint at) {
+        const QImage now = desktop_.screen();
+        const QRect corner = menu_corner(at);
+        return difference(before, now, corner).pixels > corner.width() * corner.height() / 4 &&
+               distinct_colours(now, corner) >= 8;
+    }
+    // True once the menu at `at` has gone: that part looks as it did `before` the click.
+    bool menu_closed(const QImage& before, QPoint at) {
+        return difference(before, desktop_.screen(), menu_corner(at)).pixels == 0;
     }
 
     // Opens the piano's context menu and chooses its item `index` (separators not counted).
     void choose_from_piano_menu(int index) {
-        click(movie_area(*main_).center() + QPoint(0, -120), 3);
-        QThread::msleep(400);
+        const QPoint at = movie_area(*main_).center() + QPoint(0, -120);
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        wait_for([&] { return still(200); }, 5000);
+        const QImage before = desktop_.screen();
+        click(at, 3);
+        menu_before_ = before;
+        wait_for([&] { return menu_opened(before, at); }, 5000);
         QStringList presses;
         for (int i = 0; i <= index; ++i) presses << "Down";
         presses << "Return";
@@ -121,10 +157,11 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
     // the menu is the only change.
     std::pair<QImage, QImage> screens_around_menu(QPoint at) {
         xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
-        QThread::msleep(500);
+        wait_for([&] { return still(200); }, 5000);
         const QImage before = desktop_.screen();
         click(at, 3);
-        QThread::msleep(800);
+        // Opened, and drawn to the end: the screen then rests.
+        wait_for([&] { return menu_opened(before, at) && still(100); }, 5000);
         return {before, desktop_.screen()};
     }
 
@@ -138,6 +175,7 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
     ProgramRunner program_{desktop_};
     std::optional<ShownWindow> main_;
     QRect keyboard_;  // the piano's keys on the screen
+    QImage menu_before_;             // the screen before the piano's menu last opened
     QImage idle_;
 };
 
@@ -176,6 +214,13 @@ int new_orange_pixels(const QImage& before, const QImage& now, const QRect& area
     return count;
 }
 
+std::vector<std::uint8_t> bytes_of(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
 }  // namespace
 
 TEST_F(PlayAlongOnTheDesktop, BothContextMenusAreDrawnWithTheirItems) {
@@ -183,7 +228,8 @@ TEST_F(PlayAlongOnTheDesktop, BothContextMenusAreDrawnWithTheirItems) {
     const auto [piano_before, piano_after] = screens_around_menu(on_piano);
     expect_a_drawn_menu(piano_before, piano_after, on_piano, "the piano's menu");
     keys({"Escape"});
-    QThread::msleep(300);
+    EXPECT_TRUE(wait_for([&] { return menu_closed(piano_before, on_piano); }, 5000))
+        << "the menu stayed open";
 
     const std::optional<ShownWindow> score = open_score_window();
     ASSERT_TRUE(score.has_value()) << "the score window never appeared";
@@ -221,7 +267,10 @@ TEST_F(PlayAlongOnTheDesktop, F5PlaysThePieceAtTheCaretAndStopsItAndClosingTheSc
 
 TEST_F(PlayAlongOnTheDesktop, ThePianosMenuRecordsPlaysBackAndSavesWavAndMidi) {
     choose_from_piano_menu(0);  // 开始录音
-    QThread::msleep(300);
+    // The menu closes and gives the focus back to the piano.
+    const QPoint menu_at = movie_area(*main_).center() + QPoint(0, -120);
+    ASSERT_TRUE(wait_for([&] { return menu_closed(menu_before_, menu_at); }, 5000))
+        << "the menu stayed open";
     // The menu gave the focus back to the piano: play H, O, S.
     for (const QString key : {"h", "o", "s"}) {
         desktop_.key_down(key);
@@ -238,24 +287,58 @@ TEST_F(PlayAlongOnTheDesktop, ThePianosMenuRecordsPlaysBackAndSavesWavAndMidi) {
     EXPECT_TRUE(wait_for([&] { return still(800); }, 5000));
 
     QTemporaryDir out;
-    struct Save {
-        int item;
-        const char* file;
-        QByteArray magic;
-    };
-    for (const Save& save : {Save{2, "take.wav", "RIFF"}, Save{3, "take.mid", "MThd"}}) {
-        choose_from_piano_menu(save.item);
-        QThread::msleep(1500);  // the file dialog opens with the suggested name selected
-        const QString path = out.filePath(save.file);
+    const QString wav_path = out.filePath("take.wav"), midi_path = out.filePath("take.mid");
+    for (const auto& [item, path] : {std::pair{2, wav_path}, std::pair{3, midi_path}}) {
+        const std::size_t windows_before = desktop_.windows_of(program_.pid()).size();
+        choose_from_piano_menu(item);
+        // The file dialog opens with the suggested name selected.
+        ASSERT_TRUE(wait_for(
+            [&] { return desktop_.windows_of(program_.pid()).size() > windows_before; }, 10000))
+            << "no file dialog for " << path.toStdString() << ": "
+            << program_.errors().toStdString();
         keys({"ctrl+a"});
         xdotool({"type", "--delay", "20", path});
         keys({"Return"});
-        QFile file(path);
-        EXPECT_TRUE(wait_for([&] { return file.exists() && file.size() > 20; }, 10000))
+        // Written whole under its name at once (a temporary file is renamed): it is complete as
+        // soon as it is there.
+        EXPECT_TRUE(wait_for([&] { return QFile::exists(path); }, 30000))
             << "nothing saved at " << path.toStdString();
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.read(4), save.magic);
+        // The save is over once its dialogs (the file dialog, and the progress dialog of a WAV
+        // file that takes a while) have gone.
+        EXPECT_TRUE(wait_for(
+            [&] { return desktop_.windows_of(program_.pid()).size() == windows_before; }, 30000))
+            << "a dialog stayed after saving " << path.toStdString();
     }
+
+    // The MIDI file: H, O and S in order, the first at the start, each a note of its own.
+    const midi_reader::ReadMidi midi = midi_reader::read_midi(bytes_of(midi_path));
+    ASSERT_EQ(midi.error, "");
+    std::vector<midi_reader::ReadNote> notes = midi.notes;
+    std::sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.on < b.on; });
+    const recording::NoteTable table = note_table();
+    ASSERT_EQ(notes.size(), 3u);
+    const char played[] = {'h', 'o', 's'};
+    EXPECT_EQ(notes[0].on, 0u) << "the recording starts at the first note";
+    const double seconds_per_tick = midi.tempo / 1e6 / midi.division;
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(notes[i].number, midi_of(table, played[i])) << played[i];
+        EXPECT_GT(notes[i].off, notes[i].on) << played[i];
+        // Pressed 0.4 s apart or more: judged on the program's own clock, as the file has it.
+        if (i > 0) {
+            EXPECT_GT((notes[i].on - notes[i - 1].on) * seconds_per_tick, 0.2) << i;
+        }
+    }
+
+    // The WAV file: at each note's time in the MIDI file, that key's note starts sounding.
+    const wav_reader::ReadWav wav = wav_reader::read_wav(bytes_of(wav_path));
+    ASSERT_EQ(wav.error, "");
+    EXPECT_EQ(wav.channels, 2);
+    ASSERT_EQ(wav.rate, 44100);
+    std::string heard;
+    for (const midi_reader::ReadNote& note : notes) {
+        heard += note_listener::key_started_at(wav.samples, wav.rate, note.on * seconds_per_tick);
+    }
+    EXPECT_EQ(heard, "hos");
     EXPECT_EQ(program_.process().state(), QProcess::Running);
 }
 
@@ -340,11 +423,12 @@ TEST_F(PlayAlongOnTheDesktop, PromptNotesChosenInThePianosMenuAreStillOnAfterARe
     const QPoint at = movie_area(*main_).center() + QPoint(0, -120);
     const auto [before, unchecked] = screens_around_menu(at);
     keys({"Escape"});
+    ASSERT_TRUE(wait_for([&] { return menu_closed(before, at); }, 5000)) << "the menu stayed open";
     ASSERT_FALSE(QFile::exists(program_.settings_file())) << "nothing chosen, nothing written";
 
     // The last item of the menu is 即时发声: Up from the top wraps to it.
     click(at, 3);
-    QThread::msleep(400);
+    ASSERT_TRUE(wait_for([&] { return menu_opened(before, at); }, 5000)) << "no menu opened";
     keys({"Up", "Return"});
     ASSERT_TRUE(wait_for(
         [&] {

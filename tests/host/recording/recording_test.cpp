@@ -3,6 +3,7 @@
 // pitches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -13,132 +14,49 @@
 #include "host/recording/note_table.h"
 #include "host/recording/performance.h"
 #include "host/recording/recording.h"
+#include "tests/host/support/key_notes.h"
+#include "tests/host/support/midi_reader.h"
 #include "tests/host/support/note_listener.h"
 #include "tests/host/support/piano_pictures.h"
 
 namespace {
 
+using key_notes::midi_of;
+
+recording::NoteTable note_table() {
+    return key_notes::carried_table();
+}
+
 using Kind = ui::PlayerInput::Kind;
+using midi_reader::read_midi;
+using midi_reader::ReadMidi;
+using midi_reader::ReadNote;
 
 ui::PlayerInput key(Kind kind, char letter) {
     return {kind, letter - 'a' + 'A', letter, 0, 0};
-}
-
-recording::NoteTable note_table() {
-    auto bytes = host::note_table_bytes();
-    return recording::read_note_table(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-// ---- a small Standard MIDI File reader ----
-
-struct ReadNote {
-    std::uint32_t on = 0, off = 0;  // ticks
-    int number = 0;
-    int velocity = 0;
-};
-
-struct ReadMidi {
-    int format = -1, tracks = 0, division = 0;
-    int tempo = 0;  // microseconds a quarter
-    std::vector<ReadNote> notes;
-    bool ended = false;  // the track closed with its end-of-track event at its chunk's end
-    std::string error;
-};
-
-ReadMidi read_midi(const std::vector<std::uint8_t>& file) {
-    ReadMidi midi;
-    std::size_t at = 0;
-    auto u8 = [&]() -> std::uint32_t { return at < file.size() ? file[at++] : 0; };
-    auto u16 = [&] {
-        std::uint32_t hi = u8();
-        return (hi << 8) | u8();
-    };
-    auto u32 = [&] {
-        std::uint32_t hi = u16();
-        return (hi << 16) | u16();
-    };
-    auto varlen = [&] {
-        std::uint32_t value = 0;
-        for (int i = 0; i < 4; ++i) {
-            std::uint32_t byte = u8();
-            value = (value << 7) | (byte & 0x7F);
-            if (!(byte & 0x80)) break;
-        }
-        return value;
-    };
-    auto tag = [&](const char* name) {
-        bool same = file.size() >= at + 4 && std::equal(name, name + 4, file.begin() + long(at));
-        at += 4;
-        return same;
-    };
-    if (!tag("MThd") || u32() != 6) return midi.error = "no header chunk", midi;
-    midi.format = int(u16());
-    midi.tracks = int(u16());
-    midi.division = int(u16());
-    if (!tag("MTrk")) return midi.error = "no track chunk", midi;
-    const std::size_t end = at + u32() + 4;
-    std::uint32_t tick = 0;
-    std::vector<ReadNote> sounding;
-    while (at < end - 4 && at < file.size()) {
-        tick += varlen();
-        std::uint32_t status = u8();
-        if (status == 0xFF) {
-            std::uint32_t type = u8(), length = varlen();
-            if (type == 0x51 && length == 3) {
-                midi.tempo = int(u8() << 16);
-                midi.tempo |= int(u8() << 8);
-                midi.tempo |= int(u8());
-            } else if (type == 0x2F) {
-                midi.ended = at == end - 4;
-                break;
-            } else {
-                at += length;
-            }
-        } else if ((status & 0xF0) == 0x90 || (status & 0xF0) == 0x80) {
-            int number = int(u8()), velocity = int(u8());
-            if ((status & 0xF0) == 0x90 && velocity > 0) {
-                sounding.push_back({tick, 0, number, velocity});
-            } else {
-                for (auto it = sounding.begin(); it != sounding.end(); ++it) {
-                    if (it->number != number) continue;
-                    it->off = tick;
-                    midi.notes.push_back(*it);
-                    sounding.erase(it);
-                    break;
-                }
-            }
-        } else if ((status & 0xF0) == 0xC0) {
-            u8();
-        } else {
-            return midi.error = "unexpected status byte " + std::to_string(status), midi;
-        }
-    }
-    if (!sounding.empty()) midi.error = "a note is never switched off";
-    return midi;
 }
 
 }  // namespace
 
 TEST(Recording, CountsTimeFromTheFirstPressAndReleasesWhatIsHeldAtTheStop) {
     recording::Recording take;
-    take.add(1.0, key(Kind::kKeyDown, 'h'));  // not recording yet
+    take.add(1.0, key(Kind::KeyDown, 'h'));  // not recording yet
     take.start();
-    take.add(2.0, key(Kind::kKeyUp, 'h'));            // a release before any press
-    take.add(2.1, {Kind::kMouseMove, 0, 0, 10, 10});  // and a move
-    take.add(3.0, key(Kind::kKeyDown, 'o'));
-    take.add(3.5, key(Kind::kKeyUp, 'o'));
-    take.add(4.0, {Kind::kMouseDown, 0, 0, 200, 300});
-    take.add(4.2, {Kind::kMouseMove, 0, 0, 220, 300});
-    take.add(4.5, key(Kind::kKeyDown, 's'));
+    take.add(2.0, key(Kind::KeyUp, 'h'));            // a release before any press
+    take.add(2.1, {Kind::MouseMove, 0, 0, 10, 10});  // and a move
+    take.add(3.0, key(Kind::KeyDown, 'o'));
+    take.add(3.5, key(Kind::KeyUp, 'o'));
+    take.add(4.0, {Kind::MouseDown, 0, 0, 200, 300});
+    take.add(4.2, {Kind::MouseMove, 0, 0, 220, 300});
+    take.add(4.5, key(Kind::KeyDown, 's'));
     take.stop(5.0);
-    take.add(6.0, key(Kind::kKeyDown, 't'));  // after the stop
+    take.add(6.0, key(Kind::KeyDown, 't'));  // after the stop
 
     const std::vector<ui::TimedInput> expected = {
-        {0.0, key(Kind::kKeyDown, 'o')},           {0.5, key(Kind::kKeyUp, 'o')},
-        {1.0, {Kind::kMouseDown, 0, 0, 200, 300}}, {1.2, {Kind::kMouseMove, 0, 0, 220, 300}},
-        {1.5, key(Kind::kKeyDown, 's')},           {2.0, {Kind::kKeyUp, 'S', 0, 0, 0}},
-        {2.0, {Kind::kMouseUp, 0, 0, 220, 300}},
+        {0.0, key(Kind::KeyDown, 'o')},           {0.5, key(Kind::KeyUp, 'o')},
+        {1.0, {Kind::MouseDown, 0, 0, 200, 300}}, {1.2, {Kind::MouseMove, 0, 0, 220, 300}},
+        {1.5, key(Kind::KeyDown, 's')},           {2.0, {Kind::KeyUp, 'S', 0, 0, 0}},
+        {2.0, {Kind::MouseUp, 0, 0, 220, 300}},
     };
     ASSERT_EQ(take.events().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -159,17 +77,30 @@ TEST(NoteTable, ReadsKeysSoundsAndMidiNumbersAndRefusesABrokenTable) {
     const recording::NoteTable table = note_table();
     ASSERT_EQ(table.error, "");
     ASSERT_EQ(table.rows.size(), 26u);
-    EXPECT_EQ(table.by_letter('a')->midi, 47);
-    EXPECT_EQ(table.by_letter('h')->sound_id, 68);
+    EXPECT_EQ(midi_of(table, 'a'), 47);
+    EXPECT_EQ(table.by_sound(68)->letter, 'h');
     EXPECT_EQ(table.by_sound(140)->letter, 'n');
     EXPECT_EQ(table.by_sound(92)->midi, 90);
     EXPECT_EQ(table.by_sound(41), nullptr);
 
-    EXPECT_EQ(recording::read_note_table("letter\tmidi\n").error,
-              "the header needs the columns letter, midi and sound_id");
-    EXPECT_EQ(recording::read_note_table("letter\tmidi\tsound_id\na\t47\tforty\n").error,
-              "line 2 is not a row of the table");
-    EXPECT_EQ(recording::read_note_table("# nothing\n").error, "the table has no rows");
+    const struct {
+        const char* tsv;
+        const char* error;
+    } broken[] = {
+        {"letter\tmidi\n", "note table: no column 'sound_id'"},
+        {"letter\tmidi\tsound_id\na\t47\tforty\n",
+         "note table:2: column 'sound_id': 'forty' is not a whole number"},
+        {"letter\tmidi\tsound_id\nab\t47\t41\n",
+         "note table:2: column 'letter': 'ab' is not a letter a to z"},
+        {"letter\tmidi\tsound_id\na\t47\n", "note table:2: expected 3 cells, found 2"},
+        {"# nothing\n", "note table: no header row"},
+        {"letter\tmidi\tsound_id\n", "note table: the table has no rows"},
+    };
+    for (const auto& c : broken) {
+        const recording::NoteTable table = recording::read_note_table(c.tsv);
+        EXPECT_EQ(table.error.substr(0, std::string(c.error).size()), c.error) << c.tsv;
+        EXPECT_TRUE(table.rows.empty()) << c.tsv;
+    }
 }
 
 TEST(MidiFile, IsFormatZeroWithTempoAndNotesAtTheirTicks) {
@@ -216,8 +147,8 @@ TEST(RecordingRoundTrip, EventsBecomeSoundAndMidiNotesAtTheirTimesAndPitches) {
     const Press presses[] = {{0.0, 0.3, 'h'}, {0.8, 1.0, 'l'}, {1.6, 2.4, 'o'}, {2.5, 2.6, 's'}};
     const double t0 = 100;  // any steady clock
     for (const Press& p : presses) {
-        take.add(t0 + p.at, key(Kind::kKeyDown, p.key));
-        take.add(t0 + p.up, key(Kind::kKeyUp, p.key));
+        take.add(t0 + p.at, key(Kind::KeyDown, p.key));
+        take.add(t0 + p.up, key(Kind::KeyUp, p.key));
     }
     take.stop(t0 + 3.0);
 
@@ -234,15 +165,26 @@ TEST(RecordingRoundTrip, EventsBecomeSoundAndMidiNotesAtTheirTimesAndPitches) {
     // Nothing sounds before the first press: the movie settled before time 0.
     EXPECT_LT(note_listener::power_at(sound.samples, 44100, 0, 0.2, 240.7), 1e-6);
 
+    // The notes come from a run that mixes nothing, with the same starts as the mixed one.
+    const ui::OfflineSound starts =
+        recording::sound_starts(host::movie_bytes(), take.events(), take.length());
+    ASSERT_TRUE(starts.ok()) << starts.error;
+    EXPECT_TRUE(starts.samples.empty());
+    ASSERT_EQ(starts.starts.size(), sound.starts.size());
+    for (std::size_t i = 0; i < sound.starts.size(); ++i) {
+        EXPECT_EQ(starts.starts[i].time, sound.starts[i].time) << i;
+        EXPECT_EQ(starts.starts[i].sound, sound.starts[i].sound) << i;
+        EXPECT_EQ(starts.starts[i].event, sound.starts[i].event) << i;
+    }
     const recording::NoteTable table = note_table();
     const std::vector<recording::MidiNote> notes =
-        recording::notes_of(sound, take.events(), take.length(), table);
+        recording::notes_of(starts, take.events(), take.length(), table);
     const ReadMidi midi = read_midi(recording::midi_file(notes, "take"));
     ASSERT_EQ(midi.error, "");
     ASSERT_EQ(midi.notes.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         const Press& p = presses[i];
-        EXPECT_EQ(midi.notes[i].number, table.by_letter(p.key)->midi) << p.key;
+        EXPECT_EQ(midi.notes[i].number, midi_of(table, p.key)) << p.key;
         EXPECT_EQ(midi.notes[i].on, std::uint32_t(p.at * 960 + 0.5)) << p.key;
         EXPECT_EQ(midi.notes[i].off, std::uint32_t(p.up * 960 + 0.5)) << p.key;
     }
@@ -254,21 +196,21 @@ TEST(RecordingRoundTrip, AMouseNoteLastsUntilTheButtonGoesUp) {
                                                      piano_pictures::picture_with('o'));
     ASSERT_FALSE(key_o.isEmpty());
     const double x = key_o.center().x(), y = key_o.center().y();
-    std::vector<ui::TimedInput> events = {{0, {Kind::kMouseDown, 0, 0, x, y}},
-                                          {0.5, {Kind::kMouseUp, 0, 0, x, y}}};
+    std::vector<ui::TimedInput> events = {{0, {Kind::MouseDown, 0, 0, x, y}},
+                                          {0.5, {Kind::MouseUp, 0, 0, x, y}}};
     const recording::NoteTable table = note_table();
-    events.push_back({0.7, key(Kind::kKeyDown, 'h')});
-    events.push_back({1.2, key(Kind::kKeyUp, 'h')});
+    events.push_back({0.7, key(Kind::KeyDown, 'h')});
+    events.push_back({1.2, key(Kind::KeyUp, 'h')});
     const ui::OfflineSound sound = recording::perform(host::movie_bytes(), events, 1.5);
     const std::vector<recording::MidiNote> notes = recording::notes_of(sound, events, 1.5, table);
     ASSERT_EQ(notes.size(), 2u);
-    EXPECT_EQ(notes[0], (recording::MidiNote{0, 0.5, table.by_letter('o')->midi, 100}));
-    EXPECT_EQ(notes[1], (recording::MidiNote{0.7, 1.2, table.by_letter('h')->midi, 100}));
+    EXPECT_EQ(notes[0], (recording::MidiNote{0, 0.5, midi_of(table, 'o'), 100}));
+    EXPECT_EQ(notes[1], (recording::MidiNote{0.7, 1.2, midi_of(table, 'h'), 100}));
 }
 
 TEST(RecordingRoundTrip, TheWavFollowsTheSoundTimingAndTheMidiNotesTheKeys) {
-    const std::vector<ui::TimedInput> events = {{0.5, key(Kind::kKeyDown, 'h')},
-                                                {0.8, key(Kind::kKeyUp, 'h')}};
+    const std::vector<ui::TimedInput> events = {{0.5, key(Kind::KeyDown, 'h')},
+                                                {0.8, key(Kind::KeyUp, 'h')}};
     const recording::NoteTable table = note_table();
     struct Case {
         player::SoundTiming timing;
@@ -289,6 +231,77 @@ TEST(RecordingRoundTrip, TheWavFollowsTheSoundTimingAndTheMidiNotesTheKeys) {
         const std::vector<recording::MidiNote> notes =
             recording::notes_of(sound, events, 1.0, table);
         ASSERT_EQ(notes.size(), 1u);
-        EXPECT_EQ(notes[0], (recording::MidiNote{0.5, 0.8, table.by_letter('h')->midi, 100}));
+        EXPECT_EQ(notes[0], (recording::MidiNote{0.5, 0.8, midi_of(table, 'h'), 100}));
     }
 }
+
+namespace {
+
+TEST(RecordingRoundTrip, RenderingStopsWhenItsProgressSaysSoAndTellsHowFarItCame) {
+    const std::vector<ui::TimedInput> events = {{0, key(Kind::KeyDown, 'h')},
+                                                {0.5, key(Kind::KeyUp, 'h')}};
+    std::vector<double> told;
+    const ui::OfflineSound whole =
+        recording::perform(host::movie_bytes(), events, 60.0, {}, [&](double done) {
+            told.push_back(done);
+            return true;
+        });
+    ASSERT_TRUE(whole.ok()) << whole.error;
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_DOUBLE_EQ(told.back(), 1.0);
+
+    int calls = 0;
+    const ui::OfflineSound stopped = recording::perform(host::movie_bytes(), events, 60.0, {},
+                                                        [&](double) { return ++calls < 3; });
+    EXPECT_FALSE(stopped.ok());
+    EXPECT_EQ(calls, 3) << "went on after it was told to stop";
+    EXPECT_TRUE(stopped.samples.empty());
+}
+
+// The piano lost the focus while H was held, and H went up elsewhere. The movie forgot H; were H
+// still held when the recording is played, every later key-down would sound H again with it (the
+// piano sounds each held key on a key-down), and the files would hold notes nobody played.
+// Losing the focus with nothing held is not part of the performance.
+TEST(Recording, KeepsTheFocusLossThatLetGoOfAHeldKey) {
+    recording::Recording take;
+    take.start();
+    take.add(10.0, {Kind::FocusLost});
+    take.add(10.0, key(Kind::KeyDown, 'h'));
+    take.add(10.2, {Kind::FocusLost});
+    take.add(10.3, {Kind::FocusLost});
+    take.add(10.4, key(Kind::KeyDown, 'j'));
+    take.add(10.6, key(Kind::KeyUp, 'j'));
+    take.add(10.8, key(Kind::KeyDown, 'k'));
+    take.add(11.0, key(Kind::KeyUp, 'k'));
+    take.stop(11.2);
+    std::vector<Kind> kinds;
+    for (const ui::TimedInput& event : take.events()) kinds.push_back(event.input.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::KeyDown, Kind::FocusLost, Kind::KeyDown, Kind::KeyUp,
+                                        Kind::KeyDown, Kind::KeyUp}));
+
+    const ui::OfflineSound starts =
+        recording::sound_starts(host::movie_bytes(), take.events(), take.length());
+    ASSERT_TRUE(starts.ok()) << starts.error;
+    const recording::NoteTable table = note_table();
+    const std::vector<recording::MidiNote> notes =
+        recording::notes_of(starts, take.events(), take.length(), table);
+    const std::vector<recording::MidiNote> expected = {
+        {0.0, 0.2, midi_of(table, 'h'), 100},
+        {0.4, 0.6, midi_of(table, 'j'), 100},
+        {0.8, 1.0, midi_of(table, 'k'), 100},
+    };
+    std::string described;
+    for (const recording::MidiNote& note : notes) {
+        described += std::to_string(note.number) + " " + std::to_string(note.start) + ".." +
+                     std::to_string(note.end) + "; ";
+    }
+    ASSERT_EQ(notes.size(), expected.size()) << described;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        EXPECT_EQ(notes[i].number, expected[i].number) << i;
+        EXPECT_NEAR(notes[i].start, expected[i].start, 1e-6) << i;
+        EXPECT_NEAR(notes[i].end, expected[i].end, 1e-6) << i;
+    }
+}
+
+}  // namespace

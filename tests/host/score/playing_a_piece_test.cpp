@@ -33,9 +33,8 @@ const score::Piece* piece_titled(const std::vector<score::Piece>& pieces, const 
 }
 
 void apply(player::Player& player, const ui::PlayerInput& input) {
-    if (input.kind == ui::PlayerInput::Kind::kKeyDown)
-        player.key_down(input.key_code, input.character);
-    if (input.kind == ui::PlayerInput::Kind::kKeyUp) player.key_up(input.key_code, input.character);
+    if (input.kind == ui::PlayerInput::Kind::KeyDown) player.key_down(input.key_code, input.ascii);
+    if (input.kind == ui::PlayerInput::Kind::KeyUp) player.key_up(input.key_code, input.ascii);
 }
 
 std::vector<ui::TimedInput> timed(const std::vector<score::Cue>& cues) {

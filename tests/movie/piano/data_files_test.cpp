@@ -26,10 +26,10 @@ TEST(PianoDataFiles, CellsReadAsTheirTypes) {
     EXPECT_EQ(a.line(), 3);
     EXPECT_DOUBLE_EQ(a.number("value").value(), -1.25);
     EXPECT_EQ(a.range("edge").value(), (std::pair<double, double>{-3.5, 2}));
-    EXPECT_EQ(a.colour("colour").value(), (swf::Rgba{0x33, 0x66, 0x99, 255}));
+    EXPECT_EQ(formats::colour(a, "colour").value(), (swf::Rgba{0x33, 0x66, 0x99, 255}));
     const TableRow& b = table->rows()[1];
     EXPECT_EQ(b.integer("value", 0, 10).value(), 7);
-    EXPECT_EQ(b.colour("colour").value(), (swf::Rgba{0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(formats::colour(b, "colour").value(), (swf::Rgba{0x11, 0x22, 0x33, 0x44}));
 }
 
 struct BadCell {
@@ -63,7 +63,8 @@ TEST(PianoDataFiles, BadCellsNameTheFileLineAndColumn) {
     ASSERT_TRUE(table.ok());
     const TableRow& row = table->rows()[0];
     EXPECT_NE(row.range("edge").error().message.find("runs backwards"), std::string::npos);
-    EXPECT_NE(row.colour("colour").error().message.find("is not a colour"), std::string::npos);
+    EXPECT_NE(formats::colour(row, "colour").error().message.find("is not a colour"),
+              std::string::npos);
     EXPECT_NE(row.integer("n", 0, 255).error().message.find("outside 0..255"), std::string::npos);
     EXPECT_NE(row.text("missing").error().message.find("no column 'missing'"), std::string::npos);
 }

@@ -277,8 +277,8 @@ TEST(BrowserBox, EveryListenerHearsEveryInputInTheOrderAdded) {
         [&](const ui::PlayerInput& input) { heard += "1" + std::to_string(input.key_code); });
     browser.on_input(
         [&](const ui::PlayerInput& input) { heard += "2" + std::to_string(input.key_code); });
-    browser.send_input({ui::PlayerInput::Kind::kKeyDown, 'H', 'h'});
-    browser.send_input({ui::PlayerInput::Kind::kKeyUp, 'H', 'h'});
+    browser.send_input({ui::PlayerInput::Kind::KeyDown, 'H', 'h'});
+    browser.send_input({ui::PlayerInput::Kind::KeyUp, 'H', 'h'});
     EXPECT_EQ(heard, "172272172272");
 }
 

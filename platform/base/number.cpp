@@ -1,10 +1,10 @@
 // Decimal numbers, in the C locale whatever the program's locale is.
-#include "movie/formats/number.h"
+#include "platform/base/number.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace formats {
+namespace base {
 
 bool parse_number(std::string_view text, double& out) {
     // from_chars takes a '-' but not a '+'; one sign only ("+-1" is no number).
@@ -21,4 +21,4 @@ bool parse_number(std::string_view text, double& out) {
     return true;
 }
 
-}  // namespace formats
+}  // namespace base

@@ -1,17 +1,17 @@
 // Whole files as text.
-#include "movie/formats/text_file.h"
+#include "platform/base/text_file.h"
 
 #include <fstream>
 #include <sstream>
 
-namespace formats {
+namespace base {
 
 base::Result<std::string> read_text(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return base::Error{"cannot open " + path.string()};
+    if (!in) return Error{"cannot open " + path.string()};
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-}  // namespace formats
+}  // namespace base
