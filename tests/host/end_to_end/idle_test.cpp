@@ -1,9 +1,11 @@
 // The program left open holds no audio device once a note has faded (SDL's device thread is
-// gone), and none is opened over ten idle seconds. The process's wake-ups over those seconds are
-// printed as a figure, not checked: bench/host/idle_wakeups.sh is their benchmark.
+// gone), and none is opened, even for a moment, over idle seconds longer than the release delay.
+// The process's wake-ups over those seconds are printed as a figure, not checked:
+// bench/host/idle_wakeups.sh is their benchmark.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <iostream>
@@ -18,7 +20,10 @@ namespace {
 
 // A note lasts 2.8 s; then the release delay (2 s) and the holder's next look.
 constexpr int kReleaseLimitMs = 10000;
-constexpr int kIdleWindowMs = 10000;
+// Longer than the release delay, so that a device opened and let go again would be seen.
+constexpr int kIdleWindowMs = 4000;
+// How often the idle window looks for a device thread: shorter than any open of the device.
+constexpr int kLookEveryMs = 20;
 
 struct ThreadInfo {
     QString name;
@@ -75,9 +80,16 @@ TEST(Idle, AfterANoteFadesNoAudioDeviceIsHeldWhileIdle) {
         << "the audio device is still held after the note faded";
 
     const auto before = threads_of(pid);
-    QThread::msleep(kIdleWindowMs);
+    QElapsedTimer idle;
+    idle.start();
+    bool opened = false;
+    while (!opened && idle.elapsed() < kIdleWindowMs) {
+        opened = holds_an_audio_device(pid);
+        QThread::msleep(kLookEveryMs);
+    }
     const auto after = threads_of(pid);
-    EXPECT_FALSE(holds_an_audio_device(pid)) << "the audio device was opened while idle";
+    EXPECT_FALSE(opened) << "the audio device was opened while idle, after " << idle.elapsed()
+                         << " ms";
     ASSERT_EQ(program.process().state(), QProcess::Running) << program.errors().toStdString();
 
     long long total = 0;
