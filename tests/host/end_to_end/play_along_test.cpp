@@ -133,6 +133,15 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
         return difference(before, now, corner).pixels > corner.width() * corner.height() / 4 &&
                distinct_colours(now, corner) >= 8;
     }
+    // Right-clicks at `at` until the menu opens, as a user clicks again when a click is lost (a
+    // click just after another menu closed may be); false when none opens.
+    bool open_menu_at(QPoint at, const QImage& before) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            click(at, 3);
+            if (wait_for([&] { return menu_opened(before, at); }, 2000)) return true;
+        }
+        return false;
+    }
     // True once the menu at `at` has gone: that part looks as it did `before` the click.
     bool menu_closed(const QImage& before, QPoint at) {
         return difference(before, desktop_.screen(), menu_corner(at)).pixels == 0;
@@ -144,9 +153,8 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
         xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
         wait_for([&] { return still(200); }, 5000);
         const QImage before = desktop_.screen();
-        click(at, 3);
         menu_before_ = before;
-        wait_for([&] { return menu_opened(before, at); }, 5000);
+        open_menu_at(at, before);
         QStringList presses;
         for (int i = 0; i <= index; ++i) presses << "Down";
         presses << "Return";
@@ -159,9 +167,8 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
         xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
         wait_for([&] { return still(200); }, 5000);
         const QImage before = desktop_.screen();
-        click(at, 3);
         // Opened, and drawn to the end: the screen then rests.
-        wait_for([&] { return menu_opened(before, at) && still(100); }, 5000);
+        if (open_menu_at(at, before)) wait_for([&] { return still(100); }, 5000);
         return {before, desktop_.screen()};
     }
 
@@ -427,8 +434,7 @@ TEST_F(PlayAlongOnTheDesktop, PromptNotesChosenInThePianosMenuAreStillOnAfterARe
     ASSERT_FALSE(QFile::exists(program_.settings_file())) << "nothing chosen, nothing written";
 
     // The last item of the menu is 即时发声: Up from the top wraps to it.
-    click(at, 3);
-    ASSERT_TRUE(wait_for([&] { return menu_opened(before, at); }, 5000)) << "no menu opened";
+    ASSERT_TRUE(open_menu_at(at, before)) << "no menu opened";
     keys({"Up", "Return"});
     ASSERT_TRUE(wait_for(
         [&] {
