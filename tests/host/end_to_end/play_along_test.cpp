@@ -116,6 +116,9 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
         score = desktop_.window(score->id);
         xdotool({"windowactivate", "--sync", score->id});
         wait_for([&] { return active_window() == score->id; }, 3000);
+        // The server's focus is there; Qt takes the focus-in event a moment later, and nothing
+        // outside the program shows when it has: a short settle before the first key.
+        QThread::msleep(300);
         return score;
     }
 
