@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 

@@ -184,8 +184,8 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
     VirtualDesktop desktop_;
     ProgramRunner program_{desktop_};
     std::optional<ShownWindow> main_;
-    QRect keyboard_;  // the piano's keys on the screen
-    QImage menu_before_;             // the screen before the piano's menu last opened
+    QRect keyboard_;      // the piano's keys on the screen
+    QImage menu_before_;  // the screen before the piano's menu last opened
     QImage idle_;
 };
 
