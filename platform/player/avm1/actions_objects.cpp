@@ -13,8 +13,16 @@ using swf::avm1::Op;
 // ---- variables ----
 
 void Interpreter::action_get_variable(Step& step) {
-    const std::string name = to_string(step.frame.pop());
-    step.frame.push(get_variable(step.frame, name));
+    Frame& frame = step.frame;
+    // Names are nearly always strings: read in place, the found value takes the name's slot.
+    // Lookups run getters in frames of their own, so this frame's stack stays as it is.
+    if (!frame.stack.empty() && frame.stack.back().is_string()) {
+        Value found = get_variable(frame, frame.stack.back().string());
+        frame.stack.back() = std::move(found);
+        return;
+    }
+    const std::string name = to_string(frame.pop());
+    frame.push(get_variable(frame, name));
 }
 
 void Interpreter::action_set_variable(Step& step) {
@@ -74,9 +82,18 @@ void Interpreter::action_target_path(Step& step) {
 // ---- members ----
 
 void Interpreter::action_get_member(Step& step) {
-    const std::string name = to_string(step.frame.pop());
-    const Value object = step.frame.pop();
-    step.frame.push(get_member(object, name));
+    Frame& frame = step.frame;
+    // As for variables: a string name is read where it lies, the object's slot gets the value.
+    const std::size_t depth = frame.stack.size();
+    if (depth >= 2 && frame.stack.back().is_string()) {
+        Value found = get_member(frame.stack[depth - 2], frame.stack.back().string());
+        frame.stack.pop_back();
+        frame.stack.back() = std::move(found);
+        return;
+    }
+    const std::string name = to_string(frame.pop());
+    const Value object = frame.pop();
+    frame.push(get_member(object, name));
 }
 
 void Interpreter::action_set_member(Step& step) {
@@ -105,10 +122,10 @@ void Interpreter::action_call_function(Step& step) {
 
 void Interpreter::action_call_method(Step& step) {
     Frame& frame = step.frame;
-    const Value name_value = frame.pop();
+    Value name_value = frame.pop();
     const Value object = frame.pop();
     const std::vector<Value> args = pop_arguments(frame);
-    const std::string name = name_value.is_undefined() ? "" : to_string(name_value);
+    const std::string name = name_value.is_undefined() ? "" : to_string(std::move(name_value));
     if (name.empty()) {
         frame.push(call(object, Value{}, args));
         return;
@@ -135,10 +152,10 @@ void Interpreter::action_new_object(Step& step) {
 
 void Interpreter::action_new_method(Step& step) {
     Frame& frame = step.frame;
-    const Value name_value = frame.pop();
+    Value name_value = frame.pop();
     const Value object = frame.pop();
     const std::vector<Value> args = pop_arguments(frame);
-    const std::string name = name_value.is_undefined() ? "" : to_string(name_value);
+    const std::string name = name_value.is_undefined() ? "" : to_string(std::move(name_value));
     frame.push(construct(name.empty() ? object : get_member(object, name), args));
 }
 

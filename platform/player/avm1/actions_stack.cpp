@@ -6,31 +6,39 @@ namespace player::avm1 {
 
 namespace {
 
-// One Push operand as a value; registers and constants read from the frame.
+// Pushes one Push operand; registers and constants read from the frame. Strings are copied
+// straight onto the stack: a push is the most common action, and a string carried through a
+// temporary Value costs a second copy of its characters.
 template <class Frame>
-Value pushed_value(Interpreter& in, const Frame& frame, const swf::avm1::PushValue& value) {
-    if (auto* v = std::get_if<swf::avm1::PushString>(&value)) return v->value;
-    if (auto* v = std::get_if<swf::avm1::PushFloat>(&value)) return static_cast<double>(v->value);
-    if (std::holds_alternative<swf::avm1::PushNull>(value)) return Null{};
-    if (std::holds_alternative<swf::avm1::PushUndefined>(value)) return Value{};
-    if (auto* v = std::get_if<swf::avm1::PushRegister>(&value)) {
-        return v->index < frame.registers.size() ? Interpreter::live(frame.registers[v->index])
-                                                 : Value{};
+void push_operand(Interpreter& in, Frame& frame, const swf::avm1::PushValue& value) {
+    if (auto* v = std::get_if<swf::avm1::PushString>(&value)) return frame.push(v->value);
+    if (auto* v = std::get_if<swf::avm1::PushFloat>(&value)) {
+        return frame.push(static_cast<double>(v->value));
     }
-    if (auto* v = std::get_if<swf::avm1::PushBool>(&value)) return v->value;
-    if (auto* v = std::get_if<swf::avm1::PushDouble>(&value)) return v->value;
-    if (auto* v = std::get_if<swf::avm1::PushInt>(&value)) return static_cast<double>(v->value);
+    if (std::holds_alternative<swf::avm1::PushNull>(value)) return frame.push(Null{});
+    if (std::holds_alternative<swf::avm1::PushUndefined>(value)) return frame.push(Undefined{});
+    if (auto* v = std::get_if<swf::avm1::PushRegister>(&value)) {
+        if (v->index >= frame.registers.size()) return frame.push(Undefined{});
+        return frame.push(Interpreter::live(frame.registers[v->index]));
+    }
+    if (auto* v = std::get_if<swf::avm1::PushBool>(&value)) return frame.push(v->value);
+    if (auto* v = std::get_if<swf::avm1::PushDouble>(&value)) return frame.push(v->value);
+    if (auto* v = std::get_if<swf::avm1::PushInt>(&value)) {
+        return frame.push(static_cast<double>(v->value));
+    }
     const auto& constant = std::get<swf::avm1::PushConstant>(value);
-    if (frame.pool && constant.index < frame.pool->size()) return (*frame.pool)[constant.index];
+    if (frame.pool && constant.index < frame.pool->size()) {
+        return frame.push((*frame.pool)[constant.index]);
+    }
     in.log("push of constant " + std::to_string(constant.index) + " outside the constant pool");
-    return Value{};
+    frame.push(Undefined{});
 }
 
 }  // namespace
 
 void Interpreter::action_push(Step& step) {
     for (const auto& value : step.payload<swf::avm1::PushPayload>().values) {
-        step.frame.push(pushed_value(*this, step.frame, value));
+        push_operand(*this, step.frame, value);
     }
 }
 

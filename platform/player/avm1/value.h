@@ -30,7 +30,8 @@ class Value {
     Value(bool flag) : data_(flag) {}
     Value(double number) : data_(number) {}
     Value(int number) : data_(static_cast<double>(number)) {}
-    Value(std::string text) : data_(std::move(text)) {}
+    Value(const std::string& text) : data_(text) {}
+    Value(std::string&& text) : data_(std::move(text)) {}
     Value(const char* text) : data_(std::string(text)) {}
     Value(ObjectPtr object);  // a null pointer gives null
 
