@@ -38,6 +38,7 @@ void install_array(Interpreter& in, const ObjectPtr& global);
 void install_string(Interpreter& in, const ObjectPtr& global);
 void install_number_and_boolean(Interpreter& in, const ObjectPtr& global);
 void install_math(Interpreter& in, const ObjectPtr& global);
+void install_date(Interpreter& in, const ObjectPtr& global);
 void install_global_functions(Interpreter& in, const ObjectPtr& global);
 void install_clip_and_key(Interpreter& in, const ObjectPtr& global);
 

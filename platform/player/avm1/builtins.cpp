@@ -270,6 +270,7 @@ void install_builtin_objects(Interpreter& in, const ObjectPtr& global) {
     builtins::install_string(in, global);
     builtins::install_number_and_boolean(in, global);
     builtins::install_math(in, global);
+    builtins::install_date(in, global);
     builtins::install_global_functions(in, global);
     builtins::install_clip_and_key(in, global);
 }
