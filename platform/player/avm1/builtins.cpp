@@ -161,6 +161,31 @@ void install_object_and_function(Interpreter& in, const ObjectPtr& global) {
         if (has_setter) property.setter = setter.object();
         return Value(true);
     });
+    // watch(name, callback, user data): assignments to the name pass through the callback.
+    method(in, object_proto, "watch", [](Interpreter& in, const Value& self, Args args) {
+        const std::string name = in.to_string(arg(args, 0));
+        const Value callback = arg(args, 1);
+        if (!self.is_object() || name.empty() || !callback.is_object() ||
+            !callback.object()->is_function()) {
+            return Value(false);
+        }
+        Object& object = *self.object();
+        if (Watch* existing = object.find_watch(name, in.fold_case())) {
+            existing->callback = callback.object();
+            existing->user_data = arg(args, 2);
+        } else {
+            object.watches.push_back(Watch{name, callback.object(), arg(args, 2)});
+        }
+        return Value(true);
+    });
+    method(in, object_proto, "unwatch", [](Interpreter& in, const Value& self, Args args) {
+        if (!self.is_object()) return Value(false);
+        const std::string name = in.to_string(arg(args, 0));
+        const bool fold_case = in.fold_case();
+        return Value(std::erase_if(self.object()->watches, [&](const Watch& watch) {
+                         return same_name(watch.name, name, fold_case);
+                     }) > 0);
+    });
     method(in, object_proto, "toLocaleString",
            [](Interpreter& in, const Value& self, Args) -> Value { return in.to_string(self); });
 

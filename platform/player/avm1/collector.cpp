@@ -35,6 +35,10 @@ class Marker {
             }
             if (object->primitive) reach(*object->primitive);
             for (const ObjectPtr& interface : object->interfaces) reach(interface);
+            for (const Watch& watch : object->watches) {
+                reach(watch.callback);
+                reach(watch.user_data);
+            }
             if (object->super_reference) {
                 reach(object->super_reference->this_value);
                 reach(object->super_reference->home);
@@ -79,6 +83,7 @@ void Interpreter::collect_garbage() {
         object->script.reset();
         object->primitive.reset();
         object->interfaces.clear();
+        object->watches.clear();
         object->super_reference.reset();
     }
     unreachable.clear();

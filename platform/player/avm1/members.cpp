@@ -356,6 +356,17 @@ void Interpreter::set_member(const ObjectPtr& object, std::string_view name, Val
         object->proto = value.is_object() ? value.object() : nullptr;
         return;
     }
+    if (Watch* watch = object->find_watch(name, fold_case_); watch && !watch->running) {
+        const Property* current = object->find_property(name, fold_case_);
+        const Value old_value = current && !current->is_accessor() ? current->value : Value{};
+        const ObjectPtr callback = watch->callback;
+        const Value args[] = {std::string(name), old_value, std::move(value), watch->user_data};
+        watch->running = true;
+        Value stored = call(callback, object, args);
+        // The callback may have removed the watch (and the vector may have moved).
+        if (Watch* still = object->find_watch(name, fold_case_)) still->running = false;
+        value = std::move(stored);
+    }
     Property* own = object->find_property(name, fold_case_);
     if (!own) {
         // A setter made by addProperty on a prototype serves its instances.

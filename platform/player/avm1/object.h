@@ -81,6 +81,22 @@ struct SuperReference {
     ObjectPtr home;
 };
 
+// Whether two names are the same without regard to ASCII case.
+bool same_name_folded(std::string_view a, std::string_view b);
+// Whether two names are the same, with or without regard to ASCII case.
+inline bool same_name(std::string_view a, std::string_view b, bool fold_case) {
+    return fold_case ? same_name_folded(a, b) : a == b;
+}
+
+// A watch on one name (Object.prototype.watch): assignments to it go through `callback`
+// (name, old value, new value, user data), which gives the value actually stored.
+struct Watch {
+    std::string name;
+    ObjectPtr callback;
+    Value user_data;
+    bool running = false;  // a callback's own assignments to the name are not watched again
+};
+
 class Object {
   public:
     Object() = default;
@@ -112,6 +128,15 @@ class Object {
     bool is_array = false;
     // Boxed primitives (new String("a"), new Number(1)): the value valueOf gives.
     std::optional<Value> primitive;
+
+    // Watched names; empty for nearly every object.
+    std::vector<Watch> watches;
+    Watch* find_watch(std::string_view name, bool fold_case) {
+        for (Watch& watch : watches) {
+            if (same_name(watch.name, name, fold_case)) return &watch;
+        }
+        return nullptr;
+    }
 
     // The collector's mark: equal to the collection's number when reached from the roots.
     std::uint32_t mark = 0;
@@ -154,12 +179,5 @@ class Object {
     using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
     std::unique_ptr<NameIndex> index_;
 };
-
-// Whether two names are the same without regard to ASCII case.
-bool same_name_folded(std::string_view a, std::string_view b);
-// Whether two names are the same, with or without regard to ASCII case.
-inline bool same_name(std::string_view a, std::string_view b, bool fold_case) {
-    return fold_case ? same_name_folded(a, b) : a == b;
-}
 
 }  // namespace player::avm1

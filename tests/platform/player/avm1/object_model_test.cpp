@@ -83,6 +83,32 @@ TEST(Avm1ObjectModel, GettersSettersAndResolve) {
     });
 }
 
+TEST(Avm1ObjectModel, WatchesPassAssignmentsThroughTheirCallback) {
+    run_cases({
+        {"the callback sees name, old, new and user data and gives the stored value", 8,
+         kObject +
+             "fn:w:p,q,r,s { 'p' get ':' + 'q' get + ':' + 'r' get + ':' + 's' get + trace "
+             "'r' get 2 * ret } "
+             "'u' 'w' get 'x' 3 'o' get 'watch' mcall trace "
+             "'o' get 'x' 1 mset 'o' get 'x' mget trace "
+             "'o' get 'x' 5 mset 'o' get 'x' mget trace 'o' get 'a' 9 mset 'o' get 'a' mget trace "
+             "'x' 1 'o' get 'unwatch' mcall trace 'x' 1 'o' get 'unwatch' mcall trace "
+             "'o' get 'x' 3 mset 'o' get 'x' mget trace "
+             "2 'x' 2 'o' get 'watch' mcall trace",
+         "true|x:undefined:1:u|2|x:2:5:u|10|9|true|false|3|false|"},
+        {"the callback's own assignment to the name is not watched again", 8,
+         kObject +
+             "fn:w:p,q,r { 'cb' trace 'o' get 'x' 'r' get 100 + mset 'r' get ret } "
+             "'w' get 'x' 2 'o' get 'watch' mcall pop 'o' get 'x' 7 mset 'o' get 'x' mget trace",
+         "cb|7|"},
+        {"names ignore case up to SWF 6", 6,
+         kObject +
+             "fn:w:p,q,r { 'cb' trace 'r' get ret } "
+             "'w' get 'X' 2 'o' get 'watch' mcall pop 'o' get 'x' 4 mset 'o' get 'x' mget trace",
+         "cb|4|"},
+    });
+}
+
 TEST(Avm1ObjectModel, ArraysFollowTheirHighestIndex) {
     const std::string array = "'a' 3 2 1 3 arr set ";
     run_cases({
