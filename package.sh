@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds keypiano in Release and writes the Debian package
-# dist/keypiano_VERSION_ARCH.deb, then checks that the package holds every file an installation
-# must hold (scripts/installed-files.txt) and nothing else.
+# dist/keypiano_VERSION_ARCH.deb, then checks it (scripts/check-package.sh): the files an
+# installation holds and nothing else, and no error, warning or informational tag from lintian.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/install-deps.sh build package
@@ -24,11 +24,8 @@ deb="$cpack_dir/$deb_name"
 
 # Checked before it reaches dist/, so that dist/ never holds a package that failed the check.
 rm -f "dist/$deb_name"
-expected=$(grep -v '^\s*#' scripts/installed-files.txt | sed '/^\s*$/d' | sed 's|^|usr/|' | sort)
-packed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | sort)
-if [ "$expected" != "$packed" ]; then
-    echo "keypiano: $deb does not hold what an installation holds (< missing, > not listed):" >&2
-    diff <(echo "$expected") <(echo "$packed") | grep '^[<>]' >&2
+if ! scripts/check-package.sh "$deb"; then
+    echo "keypiano: $deb_name failed its check; dist/ holds no package" >&2
     exit 1
 fi
 mkdir -p dist
