@@ -1,6 +1,8 @@
 // The help text and version of keypiano.
 #include "host/command_line.h"
 
+#include <QString>
+#include <QtGlobal>
 #include <string_view>
 
 #include "project_version.h"
@@ -9,32 +11,32 @@ namespace host {
 
 namespace {
 
+constexpr const char* kTextContext = "CommandLine";
 constexpr const char* kHelp =
-    "Usage: keypiano [--help | --version]\n"
-    "A keyboard piano: the letter keys a to z, or the mouse on the drawn keys, play four octaves\n"
-    "of a major scale (low 1-7 on a-g, middle on h-n, high on o-u, super-high 1-5 on v-z).\n"
-    "\n"
-    "Playing a piece: the button 谱例 opens the example pieces. Put the caret in a piece and\n"
-    "press F5 to hear it played on the piano (F5 again stops), or right-click the text and choose\n"
-    "演奏这首曲子 / 停止演奏; the submenu 速度 sets the tempo (慢速, 中速, 快速). Play along on\n"
-    "the keyboard meanwhile. Esc closes the score window and stops the piece.\n"
-    "\n"
-    "Practising: put the caret in a piece (or select a passage) and press F6, or choose\n"
-    "练习这首曲子 in the text's menu; 循环练习 repeats a selected passage, 停止练习, F6 or Esc\n"
-    "stops. The next key is ringed on the piano and marked in the text. The submenu 练习方式\n"
-    "chooses 等我弹 (wait for the right key) or 按节拍 (in time, at 慢速, 中速 or 快速), and\n"
-    "错了也继续, 节拍器 and 每遍无误后加快. A summary with the personal best ends each take.\n"
-    "\n"
-    "Recording: right-click the piano. 开始录音 / 停止录音 records what reaches the piano from\n"
-    "the first note on, 播放录音 plays it back, 保存为 WAV… writes a 44.1 kHz stereo WAV file\n"
-    "(with a progress dialog that can cancel it) and 保存为 MIDI… a Standard MIDI File.\n"
-    "The same menu's 显示键名 shows each key's letter on it, and 即时发声 (prompt notes) starts\n"
-    "every note at its attack so that it is heard at once. These choices are remembered.\n"
-    "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "\n"
-    "Any other argument is ignored.\n";
+    QT_TRANSLATE_NOOP("CommandLine",
+                      "用法：keypiano [--help | --version]\n"
+                      "键盘钢琴：用字母键 a 到 z，或用鼠标按画出的琴键，弹奏大调音阶的四个八度\n"
+                      "（低音 1-7 在 a-g，中音在 h-n，高音在 o-u，超高音 1-5 在 v-z）。\n"
+                      "\n"
+                      "演奏曲子：“谱例”按钮打开例曲。把光标放在一首曲子里按 F5，钢琴就弹奏这首曲子\n"
+                      "（再按 F5 停止），也可以在文字上按右键选“演奏这首曲子”/“停止演奏”；子菜单“速度”\n"
+                      "设定快慢（慢速、中速、快速）。同时可以在键盘上跟着弹。Esc 关闭谱例窗口并停止演奏。\n"
+                      "\n"
+                      "练习：把光标放在一首曲子里（或选中一段）按 F6，或在文字的菜单里选“练习这首曲子”；\n"
+                      "“循环练习”反复练习选中的一段，“停止练习”、F6 或 Esc 停止。下一个键在钢琴上圈出，\n"
+                      "在文字里标出。子菜单“练习方式”选择“等我弹”（弹对了才往下走）或“按节拍”（按慢速、\n"
+                      "中速或快速的节拍），以及“错了也继续”、“节拍器”和“每遍无误后加快”。每次练习结束时\n"
+                      "显示结果和个人最佳成绩。\n"
+                      "\n"
+                      "录音：在钢琴上按右键。“开始录音”/“停止录音”录下从第一个音起弹到钢琴上的一切，\n"
+                      "“播放录音”回放，“保存为 WAV…”写出 44.1 kHz 立体声 WAV 文件（有可以取消的进度\n"
+                      "对话框），“保存为 MIDI…”写出标准 MIDI 文件。同一菜单的“显示键名”在每个键上显示\n"
+                      "字母，“即时发声”让每个音从起音处开始，一按就听到。这些选择会被记住。\n"
+                      "\n"
+                      "  --help     显示本帮助并退出\n"
+                      "  --version  显示版本并退出\n"
+                      "\n"
+                      "其他参数一概忽略。\n");
 
 }  // namespace
 
@@ -47,11 +49,15 @@ CommandLineRequest read_command_line(std::span<const char* const> arguments) {
     return CommandLineRequest::kRun;
 }
 
-void answer_request(CommandLineRequest request, std::FILE* out) {
+void answer_request(CommandLineRequest request, std::FILE* out, const QTranslator* translator) {
     switch (request) {
-        case CommandLineRequest::kShowHelp:
-            std::fputs(kHelp, out);
+        case CommandLineRequest::kShowHelp: {
+            // Translated through the translator itself: no application exists yet to install it in.
+            const QString translated =
+                translator ? translator->translate(kTextContext, kHelp) : QString();
+            std::fputs(translated.isEmpty() ? kHelp : translated.toUtf8().constData(), out);
             break;
+        }
         case CommandLineRequest::kShowVersion:
             std::fprintf(out, "keypiano %s\n", kProjectVersion);
             break;

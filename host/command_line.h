@@ -2,6 +2,7 @@
 // argument is ignored, since the program is configured by nothing.
 #pragma once
 
+#include <QTranslator>
 #include <cstdio>
 #include <span>
 
@@ -12,7 +13,8 @@ enum class CommandLineRequest { kRun, kShowHelp, kShowVersion };
 // The first of --help and --version among the arguments (argv without the program name), or kRun.
 CommandLineRequest read_command_line(std::span<const char* const> arguments);
 
-// Writes the help text or "keypiano VERSION" to `out`.
-void answer_request(CommandLineRequest request, std::FILE* out);
+// Writes the help text, translated by `translator` when there is one, or "keypiano VERSION" to
+// `out`.
+void answer_request(CommandLineRequest request, std::FILE* out, const QTranslator* translator);
 
 }  // namespace host

@@ -12,6 +12,8 @@ std::span<const std::uint8_t> score_text_bytes();
 std::span<const std::uint8_t> program_icon_bytes();
 // assets/notes/note_table.tsv: the note table, tab-separated.
 std::span<const std::uint8_t> note_table_bytes();
+// host/translations/keypiano_en.ts, compiled: the program's texts in English.
+std::span<const std::uint8_t> english_translation_bytes();
 // The piano movie: a compressed SWF movie.
 std::span<const std::uint8_t> movie_bytes();
 

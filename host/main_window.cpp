@@ -15,12 +15,16 @@ namespace {
 
 constexpr const char* kPromptNotesText = QT_TRANSLATE_NOOP("host", "即时发声");
 
+QString text(const char* source) {
+    return QCoreApplication::translate(layout::kTextContext, source);
+}
+
 ui::WindowSettings main_window_settings(const QIcon& icon) {
     const std::optional<ui::Rect> rect =
         ui::centred_on_primary_screen(layout::kDesignWidth, layout::kDesignHeight);
     if (!rect) throw std::runtime_error("no screen to show the main window on");
     return ui::WindowSettings{
-        .caption = QString::fromUtf8(layout::kCaption),
+        .caption = text(layout::kCaption),
         .rect = *rect,
         .frame = ui::FrameStyle::kSizeable,
         .escape = ui::EscapeKey::kIgnored,
@@ -38,13 +42,11 @@ MainWindow::MainWindow(ui::Session& session, ScoreWindows& scores,
       store_(store),
       movie_(movie),
       window_(session, main_window_settings(icon)),
-      score_button_(
-          window_.add_control<ui::PushButton>(layout::kScoreButton, layout::kScoreButtonRect,
-                                              QString::fromUtf8(layout::kScoreButtonCaption))),
-      sponsor_link_(
-          window_.add_control<ui::HyperlinkBox>(layout::kSponsorLink, layout::kSponsorLinkRect,
-                                                QString::fromUtf8(layout::kSponsorLinkCaption),
-                                                layout::kSponsorLinkTarget, session.shell())),
+      score_button_(window_.add_control<ui::PushButton>(
+          layout::kScoreButton, layout::kScoreButtonRect, text(layout::kScoreButtonCaption))),
+      sponsor_link_(window_.add_control<ui::HyperlinkBox>(
+          layout::kSponsorLink, layout::kSponsorLinkRect, text(layout::kSponsorLinkCaption),
+          layout::kSponsorLinkTarget, session.shell())),
       status_bar_(window_.add_control<ui::StatusBar>(layout::kStatusBar)),
       browser_(window_.add_control<ui::BrowserBox>(layout::kBrowser, layout::kBrowserDesignRect)),
       recorder_(browser_, movie, note_table_bytes()),
@@ -73,7 +75,7 @@ void MainWindow::show() {
 }
 
 void MainWindow::created() {
-    status_bar_.add_pane(ui::StatusPane{.text = QString::fromUtf8(layout::kKeyLegend),
+    status_bar_.add_pane(ui::StatusPane{.text = text(layout::kKeyLegend),
                                         .width = -1,
                                         .tooltip = QString(),
                                         .icon = -1,

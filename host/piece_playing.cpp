@@ -1,15 +1,23 @@
 // Playing a piece of the score text.
 #include "host/piece_playing.h"
 
+#include <QCoreApplication>
+
+#include "host/tempo_names.h"
 #include "platform/ui/message_box.h"
 
 namespace host {
 
 namespace {
-constexpr const char* kPlayText = "演奏这首曲子";
-constexpr const char* kStopText = "停止演奏";
-constexpr const char* kTempoText = "速度";
-constexpr const char* kCannotPlayText = "这首曲子无法演奏：";
+constexpr const char* kTextContext = "PiecePlaying";
+constexpr const char* kPlayText = QT_TRANSLATE_NOOP("PiecePlaying", "演奏这首曲子");
+constexpr const char* kStopText = QT_TRANSLATE_NOOP("PiecePlaying", "停止演奏");
+constexpr const char* kTempoText = QT_TRANSLATE_NOOP("PiecePlaying", "速度");
+constexpr const char* kCannotPlayText = QT_TRANSLATE_NOOP("PiecePlaying", "这首曲子无法演奏：");
+
+QString text(const char* source) {
+    return QCoreApplication::translate(kTextContext, source);
+}
 }  // namespace
 
 PiecePlaying::PiecePlaying(ui::EditBox& box,
@@ -25,9 +33,8 @@ void PiecePlaying::play_at_caret() {
     const score::Piece* piece = score::piece_at(*pieces_, box_.selection_start());
     if (piece == nullptr || !piano_) return;
     if (!piece->problems.empty()) {
-        ui::show_error(
-            QString::fromStdU16String(piece->title),
-            QString::fromUtf8(kCannotPlayText) + QString::fromStdString(piece->problems.front()));
+        ui::show_error(QString::fromStdU16String(piece->title),
+                       text(kCannotPlayText) + QString::fromStdString(piece->problems.front()));
         return;
     }
     if (before_start_) before_start_();
@@ -61,18 +68,16 @@ void PiecePlaying::toggle() {
 std::vector<ui::MenuItem> PiecePlaying::menu_items() {
     std::vector<ui::MenuItem> tempos;
     for (std::size_t i = 0; i < score::kTempos.size(); ++i) {
-        const std::string_view name = score::kTempos[i].name;
-        tempos.push_back({.text = QString::fromUtf8(name.data(), qsizetype(name.size())),
+        tempos.push_back({.text = tempo_name(i),
                           .action = [this, i] { set_tempo(i); },
                           .checkable = true,
                           .checked = i == tempo()});
     }
     std::vector<ui::MenuItem> items;
-    items.push_back({.text = QString::fromUtf8(kPlayText), .action = [this] { play_at_caret(); }});
-    items.push_back({.text = QString::fromUtf8(kStopText),
-                     .action = [this] { stop(); },
-                     .enabled = is_playing()});
-    items.push_back({.text = QString::fromUtf8(kTempoText), .submenu = std::move(tempos)});
+    items.push_back({.text = text(kPlayText), .action = [this] { play_at_caret(); }});
+    items.push_back(
+        {.text = text(kStopText), .action = [this] { stop(); }, .enabled = is_playing()});
+    items.push_back({.text = text(kTempoText), .submenu = std::move(tempos)});
     return items;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "host/practice_summary.h"
+#include "host/tempo_names.h"
 #include "platform/ui/message_box.h"
 
 namespace host {
@@ -266,8 +267,7 @@ std::vector<ui::MenuItem> PiecePractising::menu_items() {
     };
     // The tempos of playing in time, as for playing a piece.
     for (std::size_t i = 0; i < score::kTempos.size(); ++i) {
-        const std::string_view name = score::kTempos[i].name;
-        choices.push_back({.text = QString::fromUtf8(name.data(), qsizetype(name.size())),
+        choices.push_back({.text = tempo_name(i),
                            .action = [this, i] { store_.set_practice_tempo(i); },
                            .checkable = true,
                            .checked = i == store_.practice_tempo()});

@@ -14,14 +14,20 @@
 namespace host {
 
 namespace {
-constexpr const char* kStartText = "开始录音";
-constexpr const char* kStopText = "停止录音";
-constexpr const char* kPlayBackText = "播放录音";
-constexpr const char* kSaveWavText = "保存为 WAV…";
-constexpr const char* kSaveMidiText = "保存为 MIDI…";
-constexpr const char* kCannotSaveText = "录音没有保存到 %1：%2\n录音仍然保留，可以另选位置再保存。";
-constexpr const char* kSuggestedName = "录音";
+constexpr const char* kTextContext = "Recorder";
+constexpr const char* kStartText = QT_TRANSLATE_NOOP("Recorder", "开始录音");
+constexpr const char* kStopText = QT_TRANSLATE_NOOP("Recorder", "停止录音");
+constexpr const char* kPlayBackText = QT_TRANSLATE_NOOP("Recorder", "播放录音");
+constexpr const char* kSaveWavText = QT_TRANSLATE_NOOP("Recorder", "保存为 WAV…");
+constexpr const char* kSaveMidiText = QT_TRANSLATE_NOOP("Recorder", "保存为 MIDI…");
+constexpr const char* kCannotSaveText =
+    QT_TRANSLATE_NOOP("Recorder", "录音没有保存到 %1：%2\n录音仍然保留，可以另选位置再保存。");
+constexpr const char* kSuggestedName = QT_TRANSLATE_NOOP("Recorder", "录音");
 constexpr const char* kTrackName = "keypiano";
+
+QString text(const char* source) {
+    return QCoreApplication::translate(kTextContext, source);
+}
 }  // namespace
 
 Recorder::Recorder(ui::BrowserBox& piano, std::span<const std::uint8_t> movie,
@@ -97,34 +103,33 @@ QString Recorder::save_midi(const QString& path) const {
 void Recorder::save_as(const char* caption, const QString& suggested, const QString& filter,
                        QString (Recorder::*save)(const QString&) const) {
     const QString path = ui::ask_save_path(piano_.widget() ? piano_.widget()->window() : nullptr,
-                                           QString::fromUtf8(caption), suggested, filter);
+                                           text(caption), suggested, filter);
     if (path.isEmpty()) return;
     const QString why = (this->*save)(path);
     if (!why.isEmpty() && why != cancelled_text()) {
-        ui::show_error(QString::fromUtf8(caption),
-                       QString::fromUtf8(kCannotSaveText).arg(QDir::toNativeSeparators(path), why));
+        ui::show_error(text(caption),
+                       text(kCannotSaveText).arg(QDir::toNativeSeparators(path), why));
     }
 }
 
 std::vector<ui::MenuItem> Recorder::menu_items() {
     const bool recording = recording_.is_recording();
     const bool has_take = !recording && !recording_.empty();
-    const QString name = QDir::home().filePath(QString::fromUtf8(kSuggestedName));
+    const QString name = QDir::home().filePath(text(kSuggestedName));
     std::vector<ui::MenuItem> items;
-    items.push_back({.text = QString::fromUtf8(recording ? kStopText : kStartText),
+    items.push_back({.text = text(recording ? kStopText : kStartText),
                      .action = [this] { toggle_recording(); }});
-    items.push_back({.text = QString::fromUtf8(kPlayBackText),
-                     .action = [this] { play_back(); },
-                     .enabled = has_take});
+    items.push_back(
+        {.text = text(kPlayBackText), .action = [this] { play_back(); }, .enabled = has_take});
     items.push_back({});
-    items.push_back({.text = QString::fromUtf8(kSaveWavText),
+    items.push_back({.text = text(kSaveWavText),
                      .action =
                          [this, name] {
                              save_as(kSaveWavText, name + ".wav", QStringLiteral("WAV (*.wav)"),
                                      &Recorder::save_wav);
                          },
                      .enabled = has_take});
-    items.push_back({.text = QString::fromUtf8(kSaveMidiText),
+    items.push_back({.text = text(kSaveMidiText),
                      .action =
                          [this, name] {
                              save_as(kSaveMidiText, name + ".mid",

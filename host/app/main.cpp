@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QSessionManager>
+#include <cstdio>
 #include <exception>
 #include <memory>
 
 #include "host/command_line.h"
 #include "host/embedded_data.h"
+#include "host/language.h"
 #include "host/main_window.h"
 #include "host/main_window_layout.h"
 #include "host/program_icon.h"
@@ -32,13 +34,22 @@ int main(int argc, char** argv) {
     // Answered before Qt starts, so they work without a display.
     const host::CommandLineRequest request =
         host::read_command_line({const_cast<const char* const*>(argv) + 1, std::size_t(argc - 1)});
+    // The texts are Chinese unless the desktop asks for English. The translation is carried
+    // inside the program; should it be unreadable all the same, the program runs in Chinese.
+    std::unique_ptr<QTranslator> translator;
+    try {
+        translator = host::translator_for(host::user_text_language());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "keypiano: %s; the texts stay Chinese\n", error.what());
+    }
     if (request != host::CommandLineRequest::kRun) {
-        host::answer_request(request, stdout);
+        host::answer_request(request, stdout, translator.get());
         return 0;
     }
 
     QApplication application(argc, argv);
     host::mark_startup("application");
+    if (translator) QCoreApplication::installTranslator(translator.get());
     ui::set_application_identity(host::program_identity());
     // The movie file is written beside the program, wherever the program was started from.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
@@ -61,8 +72,10 @@ int main(int argc, char** argv) {
         main_window =
             std::make_unique<host::MainWindow>(session, scores, host::movie_bytes(), icon, store);
     } catch (const std::exception&) {
-        ui::show_error(QString::fromUtf8(host::layout::kLoadFailedCaption),
-                       QString::fromUtf8(host::layout::kLoadFailedText));
+        ui::show_error(
+            QCoreApplication::translate(host::layout::kTextContext,
+                                        host::layout::kLoadFailedCaption),
+            QCoreApplication::translate(host::layout::kTextContext, host::layout::kLoadFailedText));
         return -1;
     }
     // Logging off or shutting down asks the main window to close like any other close request.

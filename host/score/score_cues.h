@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstddef>
-#include <string_view>
 #include <vector>
 
 #include "host/score/score_reader.h"
@@ -13,17 +12,13 @@
 namespace score {
 
 struct Tempo {
-    std::string_view name;  // as the menu shows it
     double beat_seconds;
 };
 
 // The tempos a piece can be played at, slow to fast. One beat is one letter of the score; the
-// pieces mostly move in quarter notes, so these are 100, 140 and 190 beats a minute.
-inline constexpr std::array<Tempo, 3> kTempos{{
-    {"\xe6\x85\xa2\xe9\x80\x9f", 0.60},  // 慢速
-    {"\xe4\xb8\xad\xe9\x80\x9f", 0.43},  // 中速
-    {"\xe5\xbf\xab\xe9\x80\x9f", 0.32},  // 快速
-}};
+// pieces mostly move in quarter notes, so these are 100, 140 and 190 beats a minute. The menu
+// names them (host/piece_playing.cpp).
+inline constexpr std::array<Tempo, 3> kTempos{{{0.60}, {0.43}, {0.32}}};
 inline constexpr std::size_t kDefaultTempo = 1;
 
 // The part of a beat by which a key goes up before the next step's keys go down.

@@ -43,7 +43,8 @@ class VirtualDesktop {
     QString start();
 
     const QString& display() const { return display_; }
-    // The environment for programs shown on this desktop: DISPLAY, Qt on X11, silent SDL audio.
+    // The environment for programs shown on this desktop: DISPLAY, Qt on X11, silent SDL audio,
+    // the C locale whatever the tests run under.
     QProcessEnvironment environment() const;
     // The whole screen as it is now; null when it cannot be read.
     QImage screen() const;

@@ -128,12 +128,12 @@ QString ProgramRunner::start() {
     return {};
 }
 
-std::optional<ShownWindow> ProgramRunner::wait_for_main_window(int limit_ms) {
+std::optional<ShownWindow> ProgramRunner::wait_for_main_window(int limit_ms, const QString& title) {
     std::optional<ShownWindow> shown;
     wait_for(
         [&] {
             if (process_.state() == QProcess::NotRunning) return true;
-            shown = desktop_.window_titled(pid(), main_window_title());
+            shown = desktop_.window_titled(pid(), title);
             return shown.has_value();
         },
         limit_ms);

@@ -14,7 +14,8 @@
 
 namespace e2e {
 
-// The main window's title: the program's way to find it among its windows.
+// The main window's title in the Chinese the tests run in: the way to find it among the program's
+// windows.
 QString main_window_title();
 
 // How long the main window may take to show, and the piano in it, on a busy machine.
@@ -58,9 +59,10 @@ class ProgramRunner {
     QProcess& process() { return process_; }
     qint64 pid() const { return process_.processId(); }
 
-    // Waits until the main window is shown; nothing when it is not within `limit_ms` or the
-    // program ended first.
-    std::optional<ShownWindow> wait_for_main_window(int limit_ms);
+    // Waits until the main window, known by its title, is shown; nothing when it is not within
+    // `limit_ms` or the program ended first.
+    std::optional<ShownWindow> wait_for_main_window(int limit_ms,
+                                                    const QString& title = main_window_title());
     // Waits for the program to end; its exit code, or nothing when it did not end by itself in
     // time (then it is killed) or crashed.
     std::optional<int> wait_for_exit(int limit_ms);

@@ -294,13 +294,18 @@ TEST(ProgramCommandLine, HelpAndVersionWorkWithoutADisplay) {
     no_display.remove(QStringLiteral("DISPLAY"));
     no_display.remove(QStringLiteral("WAYLAND_DISPLAY"));
     no_display.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    // In the language the texts are written in; the English one is tested with the translation.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+        no_display.remove(QLatin1String(name));
+    }
+    no_display.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     const QString program = QStringLiteral(KEYPIANO_BINARY_DIR "/host/keypiano");
 
     const ProgramRun help = run_program(program, {QStringLiteral("--help")}, no_display);
     ASSERT_TRUE(help.finished);
     EXPECT_FALSE(help.crashed);
     EXPECT_EQ(help.exit_code, 0) << help.err.toStdString();
-    EXPECT_TRUE(help.out.startsWith("Usage: keypiano")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.startsWith("用法：keypiano")) << help.out.toStdString();
 
     const ProgramRun version = run_program(
         program, {QStringLiteral("an-ignored-argument"), QStringLiteral("--version")}, no_display);
