@@ -175,7 +175,13 @@ Control* Window::control(std::string_view name) const {
 
 void Window::show_and_activate() {
     if (!exists()) return;
+    const Rect outer = rect();
+    const QMargins expected_frame = frame_margins();
     widget_->show();
+    // A window that draws its own frame (Qt's decoration on Wayland) learns the frame's size only
+    // as it is shown, before anything is drawn: the outer rectangle set before then is put back
+    // around the known frame, so that the first picture already has it.
+    if (frame_margins() != expected_frame) set_rect(outer);
     widget_->raise();
     widget_->activateWindow();
 }

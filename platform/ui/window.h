@@ -83,6 +83,8 @@ class Window : public OuterGeometry<Window> {
     }
 
     // ---- showing and closing ----
+    // Shows the window with the outer rectangle set before, its frame counted whether the window
+    // manager draws it (X11) or the window itself (Qt's decoration on Wayland).
     void show_and_activate();
     // Makes the window the active one, restoring it first when it is minimised.
     void bring_forward();

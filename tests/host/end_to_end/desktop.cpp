@@ -1,13 +1,16 @@
 // Xvfb picks its own free display (-displayfd) and keeps its screen in an XWD file (-fbdir);
-// openbox is ready once it has announced itself on the root window. The screen is read from
+// openbox is ready once it has announced itself on the root window, weston once its socket exists
+// and its background fills the screen. The screen is read from
 // that file, which holds what the screen shows: `xwd -root` on the same server gives Qt's popup
 // menus (override-redirect, save-under windows) as black boxes, while the file, `xwd -id` of
 // the menu and ImageMagick's `import -window root` show them drawn.
 #include "desktop.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
+#include "screen_checks.h"
 #include "xwd_image.h"
 
 namespace e2e {
@@ -15,6 +18,7 @@ namespace e2e {
 namespace {
 
 constexpr int kStartLimitMs = 20000;
+constexpr int kFollowLimitMs = 3000;
 
 // "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 20, 5": left, right, top, bottom.
 std::optional<QMargins> parse_frame_extents(const QString& text) {
@@ -83,6 +87,10 @@ QString VirtualDesktop::start() {
     }
     display_ = QStringLiteral(":") + QString::fromLatin1(server_.readLine()).trimmed();
 
+    return compositor_ == Compositor::kOpenbox ? start_openbox() : start_weston();
+}
+
+QString VirtualDesktop::start_openbox() {
     QProcessEnvironment with_display = QProcessEnvironment::systemEnvironment();
     with_display.insert(QStringLiteral("DISPLAY"), display_);
     window_manager_.setProcessEnvironment(with_display);
@@ -104,10 +112,68 @@ QString VirtualDesktop::start() {
     return {};
 }
 
-QProcessEnvironment VirtualDesktop::environment() const {
+QString VirtualDesktop::start_weston() {
+    if (!runtime_dir_.isValid()) return QStringLiteral("no runtime folder for weston");
+    // A plain background and no panel, so that a window is every pixel that is not background;
+    // no animations, so that a window is whole when first seen; no on-screen keyboard.
+    QFile config(runtime_dir_.filePath(QStringLiteral("weston.ini")));
+    if (!config.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write weston.ini");
+    config.write(QStringLiteral("[core]\nidle-time=0\n\n"
+                                "[shell]\nbackground-color=0x%1\npanel-position=none\n"
+                                "locking=false\nanimation=none\nclose-animation=none\n"
+                                "startup-animation=none\nfocus-animation=none\n\n"
+                                "[input-method]\npath=\n")
+                     .arg(kWestonBackground, 8, 16, QLatin1Char('0'))
+                     .toUtf8());
+    config.close();
+
+    return launch_weston(config.fileName());
+}
+
+QString VirtualDesktop::launch_weston(const QString& config_file) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display_);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_dir_.path());
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    window_manager_.setProcessEnvironment(environment);
+    window_manager_.start(
+        QStringLiteral("weston"),
+        {QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--socket=keypiano-test"),
+         QStringLiteral("--width=%1").arg(kScreenWidth),
+         QStringLiteral("--height=%1").arg(kScreenHeight),
+         QStringLiteral("--config=") + config_file});
+    if (!window_manager_.waitForStarted(kStartLimitMs))
+        return QStringLiteral("weston does not start");
+    // Serving once its socket exists and its shell has painted the background.
+    const bool serving = wait_for(
+        [&] {
+            if (window_manager_.state() != QProcess::Running) return true;
+            if (!QFile::exists(runtime_dir_.filePath(QStringLiteral("keypiano-test"))))
+                return false;
+            const QImage picture = screen();
+            return !picture.isNull() && picture.pixel(kScreenWidth - 1, 0) == kWestonBackground &&
+                   picture.pixel(0, kScreenHeight - 1) == kWestonBackground;
+        },
+        kStartLimitMs);
+    if (!serving || window_manager_.state() != QProcess::Running) {
+        return QStringLiteral("weston does not serve: ") +
+               QString::fromLocal8Bit(window_manager_.readAllStandardError());
+    }
+    return {};
+}
+
+QProcessEnvironment VirtualDesktop::environment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (compositor_ == Compositor::kOpenbox) {
+        environment.insert(QStringLiteral("DISPLAY"), display_);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    } else {
+        // Without DISPLAY nothing can fall back to X11 unseen.
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"),
+                           runtime_dir_.filePath(QStringLiteral("keypiano-test")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    }
     environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     // The program's texts follow the user's language: the tests see the Chinese source texts
     // unless a test asks for another language.
@@ -186,6 +252,32 @@ void VirtualDesktop::key_down(const QString& key) const {
 
 void VirtualDesktop::key_up(const QString& key) const {
     run_tool(QStringLiteral("xdotool"), {QStringLiteral("keyup"), key});
+}
+
+void VirtualDesktop::click(const QPoint& point) const {
+    const auto move_to = [&](const QPoint& where) {
+        run_tool(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(where.x()), QString::number(where.y())});
+    };
+    if (compositor_ == Compositor::kWeston) {
+        // Weston on X11 now and then takes a pointer move late, and a click then lands where it
+        // last saw the pointer. Weston draws the pointer into the screen: the click waits until
+        // the pointer is drawn at its place, moved there again while it is not.
+        const QRect under_pointer(point, QSize(12, 16));
+        const QImage before = screen();
+        int moves = 0;
+        wait_for(
+            [&] {
+                move_to(point + QPoint(moves++ % 2, 0));
+                move_to(point);
+                return difference(before, screen(), under_pointer).pixels > 0;
+            },
+            kFollowLimitMs);
+    } else {
+        move_to(point);
+    }
+    run_tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
 }
 
 void VirtualDesktop::close_through_window_manager(const QString& id) const {

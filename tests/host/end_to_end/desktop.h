@@ -1,11 +1,15 @@
 // End-to-end tests run where users run the program: a virtual X screen (Xvfb) with a window
-// manager (openbox). VirtualDesktop starts both and answers what a user would see: which windows
-// a process shows, where and how large with their frames, and the screen's pixels. Its tools are
-// the X utilities a test machine has installed (xdotool, xprop); a missing one fails the test.
+// manager (openbox), or a Wayland compositor (weston) shown on that screen. VirtualDesktop starts
+// them and answers what a user would see: which windows a process shows, where and how large with
+// their frames (X11 only: a Wayland client's windows are seen only as pixels), and the screen's
+// pixels. Its tools are the X utilities a test machine has installed (xdotool, xprop) and weston;
+// a missing one fails the test.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QMargins>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -31,20 +35,29 @@ struct ShownWindow {
     QRect outer() const { return client.marginsAdded(frame); }
 };
 
+// The background weston's shell paints where no window is, set in its configuration.
+inline constexpr QRgb kWestonBackground = 0xff204060;
+
+enum class Compositor {
+    kOpenbox,  // an X11 window manager: programs run on X11
+    kWeston,   // a Wayland compositor filling the X screen: programs run natively on Wayland
+};
+
 class VirtualDesktop {
   public:
-    VirtualDesktop() = default;
+    explicit VirtualDesktop(Compositor compositor = Compositor::kOpenbox)
+        : compositor_(compositor) {}
     ~VirtualDesktop();
     VirtualDesktop(const VirtualDesktop&) = delete;
     VirtualDesktop& operator=(const VirtualDesktop&) = delete;
 
-    // Starts the X server and the window manager and waits until both serve. Returns an empty
-    // text, or what went wrong.
+    // Starts the X server and the window manager or compositor and waits until both serve.
+    // Returns an empty text, or what went wrong.
     QString start();
 
     const QString& display() const { return display_; }
-    // The environment for programs shown on this desktop: DISPLAY, Qt on X11, silent SDL audio,
-    // the C locale whatever the tests run under.
+    // The environment for programs shown on this desktop: DISPLAY and Qt on X11, or the Wayland
+    // socket and Qt on Wayland; silent SDL audio; the C locale, whatever the tests run under.
     QProcessEnvironment environment() const;
     // The whole screen as it is now; null when it cannot be read.
     QImage screen() const;
@@ -64,9 +77,17 @@ class VirtualDesktop {
     void key_up(const QString& key) const;
     // Asks the window manager to close the window, as Alt+F4 does in openbox.
     void close_through_window_manager(const QString& id) const;
+    // Moves the pointer to `point` on the screen and clicks the left button there.
+    void click(const QPoint& point) const;
 
   private:
+    QString start_openbox();
+    QString start_weston();
+    QString launch_weston(const QString& config_file);
+
+    Compositor compositor_;
     QTemporaryDir screen_dir_;
+    QTemporaryDir runtime_dir_;  // weston's socket
     QProcess server_;
     QProcess window_manager_;
     QString display_;

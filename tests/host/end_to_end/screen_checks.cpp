@@ -3,6 +3,8 @@
 
 #include <QColor>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace e2e {
 
@@ -74,6 +76,30 @@ bool shows_piano(const QImage& image, const QRect& area) {
     const QRect inside = area.intersected(image.rect());
     return distinct_colours(image, inside) >= kPianoColours &&
            coloured_share(image, inside) >= kColouredShare && crosses_keyboard(image, inside);
+}
+
+QRect drawn_area(const QImage& image, QRgb background, int min_run) {
+    std::vector<int> in_row(std::size_t(image.height())), in_column(std::size_t(image.width()));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) | 0xff000000) == (background | 0xff000000)) continue;
+            ++in_row[std::size_t(y)];
+            ++in_column[std::size_t(x)];
+        }
+    }
+    auto span = [min_run](const std::vector<int>& counts) -> std::pair<int, int> {
+        int first = -1, last = -1;
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            if (counts[i] < min_run) continue;
+            if (first < 0) first = int(i);
+            last = int(i);
+        }
+        return {first, last};
+    };
+    const auto [top, bottom] = span(in_row);
+    const auto [left, right] = span(in_column);
+    if (top < 0 || left < 0) return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 }  // namespace e2e

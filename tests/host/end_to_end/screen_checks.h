@@ -23,4 +23,9 @@ Difference difference(const QImage& a, const QImage& b, const QRect& area);
 // card (white text on black), the error page and blank pages have no colour.
 bool shows_piano(const QImage& image, const QRect& area);
 
+// The rectangle of the screen that windows cover, seen as pixels that are not `background`: the
+// rows and columns with at least `min_run` such pixels, so that a mouse pointer drawn into the
+// picture (smaller than `min_run` both ways) does not count. Null when nothing is drawn.
+QRect drawn_area(const QImage& image, QRgb background, int min_run);
+
 }  // namespace e2e

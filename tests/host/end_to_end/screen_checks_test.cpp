@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QTest>
 
 #include "platform/player/view/player_view.h"
@@ -44,6 +45,33 @@ TEST(ScreenChecks, ThePianoCheckKnowsThePianoFromTheLoadingCardAndTheErrorPage) 
     EXPECT_FALSE(shows_piano(blank, kVisibleMovie));
     // The loading card is a picture too, not an empty one: the check tells them apart by content.
     EXPECT_GT(difference(loading_card, piano, kVisibleMovie).pixels, 1000);
+}
+
+void fill(QImage& image, const QRect& area, const QColor& colour) {
+    QPainter painter(&image);
+    painter.fillRect(area, colour);
+}
+
+TEST(ScreenChecks, TheDrawnAreaIsTheWindowsAndNotThePointer) {
+    const QRgb background = 0xff204060;
+    QImage screen(400, 300, QImage::Format_RGB32);
+    screen.fill(background);
+    EXPECT_TRUE(drawn_area(screen, background, 100).isNull()) << "an empty screen";
+
+    // A window of two colours, one of them the background's in a corner, and a pointer.
+    const QRect window(30, 40, 200, 150);
+    fill(screen, window, Qt::lightGray);
+    fill(screen, QRect(window.topLeft(), QSize(5, 5)), QColor::fromRgb(background));
+    const QRect pointer(300, 200, 12, 19);
+    fill(screen, pointer, Qt::white);
+    EXPECT_EQ(drawn_area(screen, background, 100), window);
+    // A pointer over the window's edge does not widen it.
+    fill(screen, QRect(225, 100, 12, 19), Qt::black);
+    EXPECT_EQ(drawn_area(screen, background, 100), window);
+    // Two windows: the rectangle around both.
+    const QRect second(250, 20, 120, 260);
+    fill(screen, second, Qt::yellow);
+    EXPECT_EQ(drawn_area(screen, background, 100), window.united(second));
 }
 
 }  // namespace
