@@ -23,6 +23,8 @@ constexpr const char* kSaveMidiText = QT_TRANSLATE_NOOP("Recorder", "保存为 M
 constexpr const char* kCannotSaveText =
     QT_TRANSLATE_NOOP("Recorder", "录音没有保存到 %1：%2\n录音仍然保留，可以另选位置再保存。");
 constexpr const char* kSuggestedName = QT_TRANSLATE_NOOP("Recorder", "录音");
+constexpr const char* kCancelledText = QT_TRANSLATE_NOOP("Recorder", "已取消");
+constexpr const char* kRenderingText = QT_TRANSLATE_NOOP("Recorder", "正在生成 WAV 文件…");
 constexpr const char* kTrackName = "keypiano";
 
 QString text(const char* source) {
@@ -58,7 +60,7 @@ void Recorder::play_back() {
 }
 
 QString Recorder::cancelled_text() {
-    return QCoreApplication::translate("host::Recorder", "已取消");
+    return text(kCancelledText);
 }
 
 QString Recorder::save_wav(const QString& path) const {
@@ -71,8 +73,7 @@ QString Recorder::save_wav(const QString& path) const {
     const recording::OfflineTiming timing{.sound = recording_timing_};
     QString why;
     ui::run_with_progress(piano_.widget() ? piano_.widget()->window() : nullptr,
-                          QCoreApplication::translate("host::Recorder", "正在生成 WAV 文件…"),
-                          [&](ui::WorkProgress& progress) {
+                          text(kRenderingText), [&](ui::WorkProgress& progress) {
                               const ui::OfflineSound sound = recording::perform(
                                   movie, events, length, timing,
                                   [&progress](double done) { return progress.report(done); });

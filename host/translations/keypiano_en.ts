@@ -38,7 +38,7 @@ Play this piece / Stop playing; the submenu Tempo sets the tempo (Slow, Medium, 
 Play along on the keyboard meanwhile. Esc closes the score window and stops the piece.
 
 Practising: put the caret in a piece (or select a passage) and press F6, or choose
-Practise this piece in the text's menu; Practise in a loop repeats a selected passage;
+Practise this piece in the text&apos;s menu; Practise in a loop repeats a selected passage;
 Stop practising, F6 or Esc stops. The next key is ringed on the piano and marked in the
 text. The submenu Practice options chooses Wait for me (the piece waits for the right key)
 or In time (at the Slow, Medium or Fast tempo), and Go on after mistakes, Metronome and
@@ -47,7 +47,7 @@ Faster after each clean pass. A summary with the personal best ends each take.
 Recording: right-click the piano. Start recording / Stop recording records what reaches the
 piano from the first note on, Play the recording plays it back, Save as WAV… writes a
 44.1 kHz stereo WAV file (with a progress dialog that can cancel it) and Save as MIDI… a
-Standard MIDI File. The same menu's Show key letters shows each key's letter on it, and
+Standard MIDI File. The same menu&apos;s Show key letters shows each key&apos;s letter on it, and
 Prompt notes starts every note at its attack so that it is heard at once. These choices
 are remembered.
 
@@ -260,6 +260,14 @@ The recording is kept; you can save it somewhere else.</translation>
     <message>
         <source>录音</source>
         <translation>recording</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>正在生成 WAV 文件…</source>
+        <translation>Writing the WAV file…</translation>
     </message>
 </context>
 <context>

@@ -45,7 +45,7 @@ std::string help_text() {
     char* text = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&text, &size);
-    host::answer_request(CommandLineRequest::kShowHelp, out);
+    host::answer_request(CommandLineRequest::kShowHelp, out, nullptr);
     std::fclose(out);
     std::string help(text, size);
     std::free(text);
