@@ -61,12 +61,22 @@ VirtualDesktop::~VirtualDesktop() {
     stop(server_);
 }
 
+namespace {
+// Under weston the X screen is a little wider than weston's window: the pointer waits there while
+// weston starts, so that its first move into the window is an entry that weston sees. A pointer
+// already inside when weston maps its window may enter before weston listens, and weston then
+// ignores it for good.
+constexpr int kPointerParkingWidth = 8;
+}  // namespace
+
 QString VirtualDesktop::start() {
     if (!screen_dir_.isValid()) return QStringLiteral("no folder for the screen file");
+    const int x_screen_width =
+        kScreenWidth + (compositor_ == Compositor::kWeston ? kPointerParkingWidth : 0);
     server_.start(
         QStringLiteral("Xvfb"),
         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-         QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+         QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(x_screen_width).arg(kScreenHeight),
          QStringLiteral("-fbdir"), screen_dir_.path(), QStringLiteral("-nolisten"),
          QStringLiteral("tcp"),
          // Without it the server resets when its last client leaves, turning away a
@@ -136,6 +146,9 @@ QString VirtualDesktop::launch_weston(const QString& config_file) {
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_dir_.path());
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     window_manager_.setProcessEnvironment(environment);
+    run_tool(QStringLiteral("xdotool"),
+             {QStringLiteral("mousemove"), QString::number(kScreenWidth + kPointerParkingWidth / 2),
+              QString::number(kScreenHeight / 2)});
     window_manager_.start(
         QStringLiteral("weston"),
         {QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--socket=keypiano-test"),
@@ -159,6 +172,10 @@ QString VirtualDesktop::launch_weston(const QString& config_file) {
         return QStringLiteral("weston does not serve: ") +
                QString::fromLocal8Bit(window_manager_.readAllStandardError());
     }
+    // Now it listens: the pointer enters its window at the corner, where it stays out of the
+    // way, and the keyboard follows the pointer into it.
+    run_tool(QStringLiteral("xdotool"),
+             {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
     return {};
 }
 
@@ -185,7 +202,11 @@ QProcessEnvironment VirtualDesktop::environment() const {
 }
 
 QImage VirtualDesktop::screen() const {
-    return read_xwd_screen(screen_dir_.filePath(QStringLiteral("Xvfb_screen0")));
+    const QImage whole = read_xwd_screen(screen_dir_.filePath(QStringLiteral("Xvfb_screen0")));
+    // What weston shows, without the pointer's parking strip.
+    if (compositor_ == Compositor::kWeston && !whole.isNull())
+        return whole.copy(0, 0, kScreenWidth, kScreenHeight);
+    return whole;
 }
 
 QString VirtualDesktop::run_tool(const QString& tool, const QStringList& arguments) const {

@@ -92,11 +92,7 @@ TEST_F(Wayland, TheMainWindowKeepsItsOuterSizeUnderQtsDecorationAndAKeyPlays) {
         << "releasing H did not bring back the idle piano";
 }
 
-// Disabled: the clicks it needs reach the program through weston's X11 backend only now and then
-// (about two runs in three pass on the test machine; the failing ones lose the click on the score
-// button or the close button), so it cannot yet stand in the suite. Run it by hand with
-// --gtest_also_run_disabled_tests.
-TEST_F(Wayland, DISABLED_TheScoreWindowOpensAndClosingOpensTheSponsorOnce) {
+TEST_F(Wayland, TheScoreWindowOpensAndClosingOpensTheSponsorOnce) {
     // The score button (client 176, 0, 56 by 18) opens the score window.
     desktop_.click(main_.client.topLeft() + QPoint(176 + 28, 9));
     ASSERT_TRUE(
