@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -14,28 +13,14 @@
 #include "host/score_window.h"
 #include "tests/host/host_fixture.h"
 #include "tests/host/support/piano_pictures.h"
-#include "tests/support/recording_shell.h"
+#include "tests/host/support/piano_windows.h"
 
 namespace {
 
 using Kind = ui::PlayerInput::Kind;
 
-struct PianoFixture {
-    QTemporaryDir directory;
-    ScopedCurrentDirectory in_directory{directory.path().toStdString()};
-    RecordingShell shell;
-    ui::Session session{shell};
-    ScratchSettings choices;
-    host::ScoreWindows scores{session, QString::fromUtf8("曲\nob"), QIcon(), choices.store};
-    std::unique_ptr<host::MainWindow> main;
-
-    PianoFixture() {
-        main = std::make_unique<host::MainWindow>(session, scores, host::movie_bytes(), QIcon(),
-                                                  choices.store);
-        main->load();
-        main->show();
-        QTest::qWait(500);  // the movie reaches its piano
-    }
+struct PianoFixture : PianoWindows {
+    PianoFixture() : PianoWindows(QString::fromUtf8("曲\nob")) {}
     // What the window shows of the piano, as painted on the screen: only what the view asked to
     // repaint has changed there.
     QImage shot() const {

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 #include <algorithm>
@@ -18,30 +17,15 @@
 #include "host/score_window.h"
 #include "tests/host/host_fixture.h"
 #include "tests/host/support/midi_reader.h"
-#include "tests/support/recording_shell.h"
+#include "tests/host/support/piano_windows.h"
 
 namespace {
 
 using Kind = ui::PlayerInput::Kind;
 
 // The program's windows with the real movie and score text.
-struct PianoFixture {
-    QTemporaryDir directory;
-    ScopedCurrentDirectory in_directory{directory.path().toStdString()};
-    RecordingShell shell;
-    ui::Session session{shell};
-    ScratchSettings choices;
-    host::ScoreWindows scores{session, host::score_text_from_bytes(host::score_text_bytes()),
-                              QIcon(), choices.store};
-    std::unique_ptr<host::MainWindow> main;
-
-    PianoFixture() {
-        main = std::make_unique<host::MainWindow>(session, scores, host::movie_bytes(), QIcon(),
-                                                  choices.store);
-        main->load();
-        main->show();
-        QTest::qWait(300);  // the movie reaches its piano
-    }
+struct PianoFixture : PianoWindows {
+    PianoFixture() : PianoWindows(host::score_text_from_bytes(host::score_text_bytes())) {}
 
     host::ScoreWindow& open_scores_at(const char* title) {
         scores.open();

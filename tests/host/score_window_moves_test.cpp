@@ -2,7 +2,6 @@
 // it was put, and where the user put it afterwards.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -12,27 +11,12 @@
 #include "host/piano_marks.h"
 #include "host/score_window.h"
 #include "tests/host/host_fixture.h"
-#include "tests/support/recording_shell.h"
+#include "tests/host/support/piano_windows.h"
 
 namespace {
 
-struct PianoAndScore {
-    QTemporaryDir directory;
-    ScopedCurrentDirectory in_directory{directory.path().toStdString()};
-    RecordingShell shell;
-    ui::Session session{shell};
-    ScratchSettings choices;
-    host::ScoreWindows scores{session, QString::fromUtf8("曲\nobob"), QIcon(), choices.store};
-    std::unique_ptr<host::MainWindow> main;
-
-    PianoAndScore() {
-        main = std::make_unique<host::MainWindow>(session, scores, host::movie_bytes(), QIcon(),
-                                                  choices.store);
-        main->load();
-        main->show();
-        QTest::qWait(500);  // the movie reaches its piano
-        scores.open();
-    }
+struct PianoAndScore : PianoWindows {
+    PianoAndScore() : PianoWindows(QString::fromUtf8("曲\nobob")) { scores.open(); }
     QWidget* score() { return scores.current()->window().widget(); }
     // Puts the score window's frame over the middle of the keys, as a user might.
     void put_over(const QRect& keys) {
