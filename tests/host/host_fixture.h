@@ -38,13 +38,17 @@ class ScopedCurrentDirectory {
     std::filesystem::path previous_;
 };
 
-struct HostFixture {
+// A scratch directory made current, with the session and remembered choices the windows share.
+struct ProgramScratch {
     QTemporaryDir directory;
     ScopedCurrentDirectory in_directory{directory.path().toStdString()};
     RecordingShell shell;
     ui::Session session{shell};
-    std::vector<std::uint8_t> movie = sample_movie();
     ScratchSettings choices;
+};
+
+struct HostFixture : ProgramScratch {
+    std::vector<std::uint8_t> movie = sample_movie();
     host::ScoreWindows scores{session, QStringLiteral("hhllmml\nkkjjiih"), QIcon(), choices.store};
     std::unique_ptr<host::MainWindow> main;
 

@@ -19,12 +19,7 @@ namespace {
 
 using Kind = ui::PlayerInput::Kind;
 
-struct PracticeFixture {
-    QTemporaryDir directory;
-    ScopedCurrentDirectory in_directory{directory.path().toStdString()};
-    RecordingShell shell;
-    ui::Session session{shell};
-    ScratchSettings choices;
+struct PracticeFixture : ProgramScratch {
     QTemporaryDir data;
     host::ScoreWindows scores{session, QString::fromUtf8("曲一\nabc\n\n曲二\n(aq)b-c"), QIcon(),
                               choices.store, data.path()};

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <QIcon>
 #include <QString>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -14,14 +13,8 @@
 #include "host/piano_marks.h"
 #include "host/score_window.h"
 #include "tests/host/host_fixture.h"
-#include "tests/support/recording_shell.h"
 
-struct PianoWindows {
-    QTemporaryDir directory;
-    ScopedCurrentDirectory in_directory{directory.path().toStdString()};
-    RecordingShell shell;
-    ui::Session session{shell};
-    ScratchSettings choices;
+struct PianoWindows : ProgramScratch {
     host::ScoreWindows scores;
     std::unique_ptr<host::MainWindow> main;
 
