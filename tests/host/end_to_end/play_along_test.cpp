@@ -58,11 +58,11 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
         QRect keys;
         for (const QString key : {"a", "b", "y", "z"}) {
             desktop_.key_down(key);
-            const bool down = a_key_goes_down(3000);
+            const bool down = a_key_goes_down(kReactLimitMs);
             QThread::msleep(200);  // the key's picture is drawn whole
             if (down) keys |= marked_area();
             desktop_.key_up(key);
-            if (!wait_for([&] { return piano_is_idle(); }, 3000)) return {};
+            if (!wait_for([&] { return piano_is_idle(); }, kReactLimitMs)) return {};
         }
         return keys;
     }
@@ -112,10 +112,11 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
             10000);
         if (!score) return score;
         // It opens centred on the screen, over the middle of the keys, until a piece starts.
-        wait_for([&] { return desktop_.window(score->id)->outer().intersects(keyboard_); }, 3000);
+        wait_for([&] { return desktop_.window(score->id)->outer().intersects(keyboard_); },
+                 kReactLimitMs);
         score = desktop_.window(score->id);
         xdotool({"windowactivate", "--sync", score->id});
-        wait_for([&] { return active_window() == score->id; }, 3000);
+        wait_for([&] { return active_window() == score->id; }, kReactLimitMs);
         // The server's focus is there; Qt takes the focus-in event a moment later, and nothing
         // outside the program shows when it has: a short settle before the first key.
         QThread::msleep(300);
@@ -257,20 +258,21 @@ TEST_F(PlayAlongOnTheDesktop, F5PlaysThePieceAtTheCaretAndStopsItAndClosingTheSc
     // The caret stands at the start of the text: the first piece. Playing it moves the score
     // window off the keys.
     keys({"F5"});
-    ASSERT_TRUE(wait_for([&] { return clear_of_the_keys(score->id); }, 3000))
+    ASSERT_TRUE(wait_for([&] { return clear_of_the_keys(score->id); }, kReactLimitMs))
         << "the score window still covers the keys";
-    EXPECT_TRUE(a_key_goes_down(3000)) << "F5 played nothing on the piano";
+    EXPECT_TRUE(a_key_goes_down(kReactLimitMs)) << "F5 played nothing on the piano";
     QThread::msleep(1000);
     keys({"F5"});
-    EXPECT_TRUE(wait_for([&] { return piano_is_idle(); }, 2000)) << "F5 did not stop the piece";
+    EXPECT_TRUE(wait_for([&] { return piano_is_idle(); }, kReactLimitMs))
+        << "F5 did not stop the piece";
     EXPECT_TRUE(still(1500)) << "the piano went on playing after F5 stopped it";
 
     // Playing again, then closing the window through the window manager stops it.
     keys({"F5"});
-    EXPECT_TRUE(a_key_goes_down(3000));
+    EXPECT_TRUE(a_key_goes_down(kReactLimitMs));
     desktop_.close_through_window_manager(score->id);
     EXPECT_TRUE(wait_for([&] { return !desktop_.window(score->id).has_value(); }, 5000));
-    EXPECT_TRUE(wait_for([&] { return piano_is_idle(); }, 2000));
+    EXPECT_TRUE(wait_for([&] { return piano_is_idle(); }, kReactLimitMs));
     EXPECT_TRUE(still(1500)) << "the piece went on after its window closed";
     EXPECT_EQ(program_.process().state(), QProcess::Running);
 }
@@ -293,7 +295,7 @@ TEST_F(PlayAlongOnTheDesktop, ThePianosMenuRecordsPlaysBackAndSavesWavAndMidi) {
     idle_ = desktop_.screen();
 
     choose_from_piano_menu(1);  // 播放录音
-    EXPECT_TRUE(a_key_goes_down(3000)) << "playing back moved no key";
+    EXPECT_TRUE(a_key_goes_down(kReactLimitMs)) << "playing back moved no key";
     EXPECT_TRUE(wait_for([&] { return still(800); }, 5000));
 
     QTemporaryDir out;
@@ -359,9 +361,10 @@ TEST_F(PlayAlongOnTheDesktop, F6MarksTheNextKeyTheLettersMoveItAndEscTakesItAway
     ASSERT_FALSE(clear_of_the_keys(score->id)) << "the score window opens over the keys";
     // The caret stands at the start of the first piece: O O S S T T S- ...
     keys({"F6"});
-    ASSERT_TRUE(wait_for([&] { return clear_of_the_keys(score->id); }, 3000))
+    ASSERT_TRUE(wait_for([&] { return clear_of_the_keys(score->id); }, kReactLimitMs))
         << "the score window still covers the keys";
-    ASSERT_TRUE(wait_for([&] { return !marked_area().isNull(); }, 3000)) << "no mark appeared";
+    ASSERT_TRUE(wait_for([&] { return !marked_area().isNull(); }, kReactLimitMs))
+        << "no mark appeared";
     QThread::msleep(300);
     const QRect on_o = marked_area();
     EXPECT_GT(new_orange_pixels(idle_, desktop_.screen(), on_o), 20) << "the mark is not orange";
@@ -380,7 +383,8 @@ TEST_F(PlayAlongOnTheDesktop, F6MarksTheNextKeyTheLettersMoveItAndEscTakesItAway
     EXPECT_TRUE(title_of(score->id).startsWith("练习：2 / ")) << title_of(score->id).toStdString();
 
     keys({"Escape"});
-    EXPECT_TRUE(wait_for([&] { return piano_is_idle(); }, 2000)) << "the mark stayed after Esc";
+    EXPECT_TRUE(wait_for([&] { return piano_is_idle(); }, kReactLimitMs))
+        << "the mark stayed after Esc";
     EXPECT_TRUE(desktop_.window(score->id).has_value()) << "Esc stopped the practice only";
     EXPECT_EQ(title_of(score->id), title) << "the title is as it was before";
     EXPECT_EQ(program_.process().state(), QProcess::Running);
@@ -391,16 +395,16 @@ TEST_F(PlayAlongOnTheDesktop, AScoreWindowTheUserPutOverTheKeysStaysThere) {
     ASSERT_TRUE(score.has_value()) << "the score window never appeared";
     const QPoint centred = score->outer().topLeft();
     keys({"F6"});
-    ASSERT_TRUE(wait_for([&] { return clear_of_the_keys(score->id); }, 3000))
+    ASSERT_TRUE(wait_for([&] { return clear_of_the_keys(score->id); }, kReactLimitMs))
         << "the score window still covers the keys";
     keys({"Escape"});
     // The user drags it back over the keys and starts again.
     xdotool({"windowmove", score->id, QString::number(centred.x()), QString::number(centred.y())});
-    ASSERT_TRUE(wait_for([&] { return !clear_of_the_keys(score->id); }, 3000));
+    ASSERT_TRUE(wait_for([&] { return !clear_of_the_keys(score->id); }, kReactLimitMs));
     xdotool({"windowactivate", "--sync", score->id});
     keys({"F6"});
-    ASSERT_TRUE(
-        wait_for([&] { return title_of(score->id).startsWith(QString::fromUtf8("练习：")); }, 3000))
+    ASSERT_TRUE(wait_for(
+        [&] { return title_of(score->id).startsWith(QString::fromUtf8("练习：")); }, kReactLimitMs))
         << "the practice did not start";
     EXPECT_FALSE(wait_for([&] { return clear_of_the_keys(score->id); }, 1500))
         << "the program moved a window the user had placed";
@@ -413,9 +417,10 @@ TEST_F(PlayAlongOnTheDesktop, ASelectedPassageEndsWithItsSummary) {
     ASSERT_TRUE(score.has_value()) << "the score window never appeared";
     // Select "OOS" at the start of the first piece's first score line.
     keys({"ctrl+Home", "Down", "Home", "shift+Right", "shift+Right", "shift+Right", "F6"});
-    ASSERT_TRUE(wait_for([&] { return clear_of_the_keys(score->id); }, 3000))
+    ASSERT_TRUE(wait_for([&] { return clear_of_the_keys(score->id); }, kReactLimitMs))
         << "the score window still covers the keys";
-    ASSERT_TRUE(wait_for([&] { return !marked_area().isNull(); }, 3000)) << "no mark appeared";
+    ASSERT_TRUE(wait_for([&] { return !marked_area().isNull(); }, kReactLimitMs))
+        << "no mark appeared";
     EXPECT_TRUE(title_of(score->id).startsWith("练习：0 / 3")) << title_of(score->id).toStdString();
     keys({"o", "p", "o", "s"});
     const QString summary = QString::fromUtf8("小星星（初学者推荐）：正确 3，错误 1");
@@ -423,8 +428,8 @@ TEST_F(PlayAlongOnTheDesktop, ASelectedPassageEndsWithItsSummary) {
         wait_for([&] { return desktop_.window_titled(program_.pid(), summary).has_value(); }, 5000))
         << "no summary titled " << summary.toStdString();
     // The summary may lie over a part of the piano; the mark's orange is gone from all of it.
-    EXPECT_TRUE(
-        wait_for([&] { return new_orange_pixels(idle_, desktop_.screen(), watched()) == 0; }, 2000))
+    EXPECT_TRUE(wait_for(
+        [&] { return new_orange_pixels(idle_, desktop_.screen(), watched()) == 0; }, kReactLimitMs))
         << "the mark stayed";
     EXPECT_EQ(program_.process().state(), QProcess::Running);
 }

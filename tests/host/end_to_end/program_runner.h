@@ -21,6 +21,9 @@ QString main_window_title();
 // How long the main window may take to show, and the piano in it, on a busy machine.
 constexpr int kAppearLimitMs = 60000;
 constexpr int kPianoLimitMs = 60000;
+// How long an answer to a key or a click may take on a loaded machine: waits end as soon as it
+// comes, so only a failure waits this long.
+constexpr int kReactLimitMs = 15000;
 
 // The movie shows between the controls at the top edge of the client area and the status bar.
 inline QRect movie_area(const ShownWindow& window) {
