@@ -80,6 +80,22 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
             QThread::msleep(80);
         }
     }
+    // Sends `before` and then F6 to the score window until a practice has started, as its title
+    // tells. Qt takes the focus a moment after the server has given it, and keys sent before then
+    // are lost; the same keys again bring the caret to the same place.
+    bool start_practice(const QString& score_id, QStringList before = {}) {
+        before << QStringLiteral("F6");
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            keys(before);
+            if (wait_for([&] { return title_of(score_id).startsWith(QString::fromUtf8("练习：")); },
+                         5000)) {
+                return true;
+            }
+            xdotool({"windowactivate", "--sync", score_id});
+            QThread::msleep(300);
+        }
+        return false;
+    }
     // True when the movie area has not changed over `ms` milliseconds.
     bool still(int ms) {
         const QImage before = desktop_.screen();
@@ -360,7 +376,7 @@ TEST_F(PlayAlongOnTheDesktop, F6MarksTheNextKeyTheLettersMoveItAndEscTakesItAway
     const QString title = title_of(score->id);
     ASSERT_FALSE(clear_of_the_keys(score->id)) << "the score window opens over the keys";
     // The caret stands at the start of the first piece: O O S S T T S- ...
-    keys({"F6"});
+    ASSERT_TRUE(start_practice(score->id)) << "the practice did not start";
     ASSERT_TRUE(wait_for([&] { return clear_of_the_keys(score->id); }, kReactLimitMs))
         << "the score window still covers the keys";
     ASSERT_TRUE(wait_for([&] { return !marked_area().isNull(); }, kReactLimitMs))
@@ -394,7 +410,7 @@ TEST_F(PlayAlongOnTheDesktop, AScoreWindowTheUserPutOverTheKeysStaysThere) {
     const std::optional<ShownWindow> score = open_score_window();
     ASSERT_TRUE(score.has_value()) << "the score window never appeared";
     const QPoint centred = score->outer().topLeft();
-    keys({"F6"});
+    ASSERT_TRUE(start_practice(score->id)) << "the practice did not start";
     ASSERT_TRUE(wait_for([&] { return clear_of_the_keys(score->id); }, kReactLimitMs))
         << "the score window still covers the keys";
     keys({"Escape"});
@@ -402,10 +418,7 @@ TEST_F(PlayAlongOnTheDesktop, AScoreWindowTheUserPutOverTheKeysStaysThere) {
     xdotool({"windowmove", score->id, QString::number(centred.x()), QString::number(centred.y())});
     ASSERT_TRUE(wait_for([&] { return !clear_of_the_keys(score->id); }, kReactLimitMs));
     xdotool({"windowactivate", "--sync", score->id});
-    keys({"F6"});
-    ASSERT_TRUE(wait_for(
-        [&] { return title_of(score->id).startsWith(QString::fromUtf8("练习：")); }, kReactLimitMs))
-        << "the practice did not start";
+    ASSERT_TRUE(start_practice(score->id)) << "the practice did not start";
     EXPECT_FALSE(wait_for([&] { return clear_of_the_keys(score->id); }, 1500))
         << "the program moved a window the user had placed";
     keys({"Escape"});
@@ -416,7 +429,9 @@ TEST_F(PlayAlongOnTheDesktop, ASelectedPassageEndsWithItsSummary) {
     const std::optional<ShownWindow> score = open_score_window();
     ASSERT_TRUE(score.has_value()) << "the score window never appeared";
     // Select "OOS" at the start of the first piece's first score line.
-    keys({"ctrl+Home", "Down", "Home", "shift+Right", "shift+Right", "shift+Right", "F6"});
+    ASSERT_TRUE(start_practice(
+        score->id, {"ctrl+Home", "Down", "Home", "shift+Right", "shift+Right", "shift+Right"}))
+        << "the practice did not start";
     ASSERT_TRUE(wait_for([&] { return clear_of_the_keys(score->id); }, kReactLimitMs))
         << "the score window still covers the keys";
     ASSERT_TRUE(wait_for([&] { return !marked_area().isNull(); }, kReactLimitMs))
