@@ -15,25 +15,14 @@
 
 #include "movie/notes/note_set.h"
 #include "movie/notes/note_sounds.h"
+#include "tests/platform/player/support/pcm_sound.h"
 
 namespace player {
 namespace {
 
 constexpr int kRate = 22050;  // sounds at the output rate: no resampling, exact expectations
 
-// A 16-bit mono PCM sound at 22050 Hz holding `values`.
-swf::DefineSound pcm(swf::CharacterId id, const std::vector<float>& values) {
-    swf::DefineSound sound;
-    sound.id = id;
-    sound.format = swf::SoundFormatByte{swf::SoundFormat::UncompressedLittleEndian, 2, true, false};
-    sound.sample_count = static_cast<std::uint32_t>(values.size());
-    for (float v : values) {
-        auto s = static_cast<std::int16_t>(std::lround(v * 32768.0f));
-        sound.data.push_back(static_cast<std::uint8_t>(s & 0xFF));
-        sound.data.push_back(static_cast<std::uint8_t>((s >> 8) & 0xFF));
-    }
-    return sound;
-}
+using player::testing::pcm;
 
 // A ramp 0.001, 0.002, ... quiet enough that the limiter never acts.
 std::vector<float> ramp(std::size_t n) {

@@ -15,6 +15,7 @@
 #include "platform/player/audio/audio_engine.h"
 #include "platform/player/audio/mixer.h"
 #include "platform/player/audio/sound_preparer.h"
+#include "tests/platform/player/support/pcm_sound.h"
 
 namespace player {
 namespace {
@@ -25,23 +26,12 @@ constexpr float kMinus60dB = 0.001f;     // where an attack begins
 constexpr double kMarginS = 0.002;       // kept before the attack
 constexpr double kPromptLimitS = 0.012;  // a prompt note is heard this soon after its start
 
-swf::DefineSound pcm(swf::CharacterId id, const std::vector<float>& values) {
-    swf::DefineSound sound;
-    sound.id = id;
-    sound.format = swf::SoundFormatByte{swf::SoundFormat::UncompressedLittleEndian, 2, true, false};
-    sound.sample_count = static_cast<std::uint32_t>(values.size());
-    for (float v : values) {
-        auto s = static_cast<std::int16_t>(std::lround(v * 32767.0f));
-        sound.data.push_back(static_cast<std::uint8_t>(s & 0xFF));
-        sound.data.push_back(static_cast<std::uint8_t>((s >> 8) & 0xFF));
-    }
-    return sound;
-}
+using player::testing::pcm;
 
 // The samples as the engine holds them: 16-bit steps.
 std::vector<float> as_16_bit(const std::vector<float>& values) {
     std::vector<float> out;
-    for (float v : values) out.push_back(float(std::lround(v * 32767.0f)) / 32768.0f);
+    for (float v : values) out.push_back(float(player::testing::to_16_bit(v)) / 32768.0f);
     return out;
 }
 
