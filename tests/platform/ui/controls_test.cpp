@@ -210,13 +210,19 @@ TEST(EditBox, IsReadOnlyButSelectableAndCopyable) {
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("hhllmml"));
 }
 
-TEST(EditBox, LooksAsSetAndShowsItsFirstLine) {
-    Fixture f;
+// A shown edit box of 200 by 100 holding 300 lines, far more than it can show at once.
+ui::EditBox& show_long_edit_box(Fixture& f) {
     QString long_text;
     for (int i = 0; i < 300; ++i) long_text += QStringLiteral("line %1\n").arg(i);
     auto& box = f.window.add_control<ui::EditBox>("编辑框1", ui::Rect{0, 0, 200, 100}, long_text);
     f.window.show_and_activate();
     ui::process_events();
+    return box;
+}
+
+TEST(EditBox, LooksAsSetAndShowsItsFirstLine) {
+    Fixture f;
+    auto& box = show_long_edit_box(f);
     QPlainTextEdit* editor = box.editor();
     EXPECT_EQ(editor->verticalScrollBar()->value(), 0);
     EXPECT_GT(editor->verticalScrollBar()->maximum(), 0);
@@ -230,11 +236,7 @@ TEST(EditBox, LooksAsSetAndShowsItsFirstLine) {
 
 TEST(EditBox, AMarkShowsWithoutTheFocusScrollsIntoViewAndLeavesTheSelection) {
     Fixture f;
-    QString long_text;
-    for (int i = 0; i < 300; ++i) long_text += QStringLiteral("line %1\n").arg(i);
-    auto& box = f.window.add_control<ui::EditBox>("编辑框1", ui::Rect{0, 0, 200, 100}, long_text);
-    f.window.show_and_activate();
-    ui::process_events();
+    auto& box = show_long_edit_box(f);
     QPlainTextEdit* editor = box.editor();
     box.select(0, 4);
     editor->clearFocus();
@@ -242,7 +244,7 @@ TEST(EditBox, AMarkShowsWithoutTheFocusScrollsIntoViewAndLeavesTheSelection) {
     const QColor ground(30, 80, 200);
     EXPECT_EQ(pixels_of(editor->viewport(), ground), 0);
 
-    const int at = long_text.indexOf(QStringLiteral("line 250"));
+    const int at = box.editor()->toPlainText().indexOf(QStringLiteral("line 250"));
     box.mark(std::size_t(at), 8, ground, Qt::white);
     ui::process_events();
     QTextCursor marked(editor->document());
