@@ -400,24 +400,31 @@ BENCHMARK(BM_FullFrame655x412_WithMarks)
 
 // The overlay alone over a drawn frame: what the marks add to a frame without the frame's own
 // spread in the figure (argument: marks, as above).
-void BM_OverlayOnFrame655x412(benchmark::State& state) {
-    player::Player player;
-    if (!start_piano(player, state)) return;
-    player::Renderer renderer;
-    player::Overlay overlay;
-    overlay.set_marks(key_marks(int(state.range(0))));
-    QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
-    {
+// The piano's frame drawn once at 655 x 412, for the overlay to be painted over it.
+struct DrawnPianoFrame {
+    QImage image{655, 412, QImage::Format_ARGB32_Premultiplied};
+    QTransform to_device;
+
+    explicit DrawnPianoFrame(player::Player& player) {
+        player::Renderer renderer;
         QPainter painter(&image);
         renderer.render(painter, QRectF(image.rect()), player.scene(), player.dictionary());
+        to_device = player::Renderer::stage_transform(QRectF(image.rect()), player.scene().stage);
     }
-    const QTransform to_device =
-        player::Renderer::stage_transform(QRectF(image.rect()), player.scene().stage);
-    for (auto _ : state) {
+    void paint(player::Overlay& overlay, player::Player& player) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         overlay.paint(painter, player.stage(), to_device);
     }
+};
+
+void BM_OverlayOnFrame655x412(benchmark::State& state) {
+    player::Player player;
+    if (!start_piano(player, state)) return;
+    player::Overlay overlay;
+    overlay.set_marks(key_marks(int(state.range(0))));
+    DrawnPianoFrame frame(player);
+    for (auto _ : state) frame.paint(overlay, player);
     state.SetLabel("marks over key clips, the frame drawn once");
 }
 BENCHMARK(BM_OverlayOnFrame655x412)
@@ -431,24 +438,15 @@ BENCHMARK(BM_OverlayOnFrame655x412)
 void BM_OverlayOnFrame655x412_MarksChanged(benchmark::State& state) {
     player::Player player;
     if (!start_piano(player, state)) return;
-    player::Renderer renderer;
     player::Overlay overlay;
     std::vector<player::Mark> marks = key_marks(int(state.range(0)));
     std::vector<player::Mark> moved = marks;
     moved.front().path = "qing.p";
-    QImage image(655, 412, QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter painter(&image);
-        renderer.render(painter, QRectF(image.rect()), player.scene(), player.dictionary());
-    }
-    const QTransform to_device =
-        player::Renderer::stage_transform(QRectF(image.rect()), player.scene().stage);
+    DrawnPianoFrame frame(player);
     bool flip = false;
     for (auto _ : state) {
         overlay.set_marks((flip = !flip) ? moved : marks);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        overlay.paint(painter, player.stage(), to_device);
+        frame.paint(overlay, player);
     }
     state.SetLabel("marks set anew before each frame");
 }
