@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "desktop.h"
@@ -80,21 +81,25 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
             QThread::msleep(80);
         }
     }
-    // Sends `before` and then F6 to the score window until a practice has started, as its title
-    // tells. Qt takes the focus a moment after the server has given it, and keys sent before then
-    // are lost; the same keys again bring the caret to the same place.
-    bool start_practice(const QString& score_id, QStringList before = {}) {
-        before << QStringLiteral("F6");
+    // Sends `names` to the score window until `started` holds. Qt takes the focus a moment after
+    // the server has given it, and keys sent before then are lost; the same keys again bring the
+    // caret to the same place.
+    bool press_until_started(const QString& score_id, const QStringList& names,
+                             const std::function<bool()>& started) {
         for (int attempt = 0; attempt < 3; ++attempt) {
-            keys(before);
-            if (wait_for([&] { return title_of(score_id).startsWith(QString::fromUtf8("练习：")); },
-                         5000)) {
-                return true;
-            }
+            keys(names);
+            if (wait_for(started, 5000)) return true;
             xdotool({"windowactivate", "--sync", score_id});
             QThread::msleep(300);
         }
         return false;
+    }
+    // Sends `before` and then F6 until a practice has started, as the title tells.
+    bool start_practice(const QString& score_id, QStringList before = {}) {
+        before << QStringLiteral("F6");
+        return press_until_started(score_id, before, [&] {
+            return title_of(score_id).startsWith(QString::fromUtf8("练习："));
+        });
     }
     // True when the movie area has not changed over `ms` milliseconds.
     bool still(int ms) {
@@ -273,9 +278,9 @@ TEST_F(PlayAlongOnTheDesktop, F5PlaysThePieceAtTheCaretAndStopsItAndClosingTheSc
     ASSERT_FALSE(clear_of_the_keys(score->id)) << "the score window opens over the keys";
     // The caret stands at the start of the text: the first piece. Playing it moves the score
     // window off the keys.
-    keys({"F5"});
-    ASSERT_TRUE(wait_for([&] { return clear_of_the_keys(score->id); }, kReactLimitMs))
-        << "the score window still covers the keys";
+    ASSERT_TRUE(press_until_started(score->id, {"F5"}, [&] {
+        return clear_of_the_keys(score->id);
+    })) << "the score window still covers the keys";
     EXPECT_TRUE(a_key_goes_down(kReactLimitMs)) << "F5 played nothing on the piano";
     QThread::msleep(1000);
     keys({"F5"});
