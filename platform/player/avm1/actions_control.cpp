@@ -10,6 +10,26 @@ namespace player::avm1 {
 
 using swf::avm1::Op;
 
+namespace {
+
+// Values a handler keeps in the frame's kept list while it runs more of the frame's code.
+class KeptValues {
+  public:
+    KeptValues(std::vector<Value>& kept, std::initializer_list<Value> values)
+        : kept_(kept), size_(kept.size()) {
+        kept_.insert(kept_.end(), values);
+    }
+    ~KeptValues() { kept_.resize(size_); }
+    KeptValues(const KeptValues&) = delete;
+    KeptValues& operator=(const KeptValues&) = delete;
+
+  private:
+    std::vector<Value>& kept_;
+    std::size_t size_;
+};
+
+}  // namespace
+
 void Interpreter::action_end(Step& step) {
     step.exit = Completion{Completion::Kind::Returned, step.pc, {}};
 }
@@ -97,6 +117,8 @@ void Interpreter::action_try(Step& step) {
     }
     if (result.kind == Completion::Kind::Fell) result.pc = finally_end;
     if (has_finally) {
+        // The finally body may collect: the value returned or thrown before it must survive.
+        const KeptValues keep(frame.kept, {result.value, pending ? pending->value : Value{}});
         Completion after = run_range(frame, catch_end, finally_end);
         if (after.kind != Completion::Kind::Fell) {
             step.continue_after(after, finally_end);

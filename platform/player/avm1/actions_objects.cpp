@@ -104,6 +104,8 @@ void Interpreter::action_set_member(Step& step) {
 }
 
 // ---- calls and construction ----
+// These four are the calls a collection may run inside (Caller::Action): once the callee's
+// frame holds the function, `this` and the arguments, the handler only pushes the result.
 
 void Interpreter::action_call_function(Step& step) {
     Frame& frame = step.frame;
@@ -117,7 +119,7 @@ void Interpreter::action_call_function(Step& step) {
     }
     const ClipHandle clip = frame_target(frame);
     const Value this_value = clip == kNoClip ? Value{} : Value(clip_object(clip));
-    frame.push(call(function, this_value, args));
+    frame.push(call(function, this_value, args, Caller::Action));
 }
 
 void Interpreter::action_call_method(Step& step) {
@@ -127,7 +129,7 @@ void Interpreter::action_call_method(Step& step) {
     const std::vector<Value> args = pop_arguments(frame);
     const std::string name = name_value.is_undefined() ? "" : to_string(std::move(name_value));
     if (name.empty()) {
-        frame.push(call(object, Value{}, args));
+        frame.push(call(object, Value{}, args, Caller::Action));
         return;
     }
     const Value function = get_member(object, name);
@@ -141,13 +143,13 @@ void Interpreter::action_call_method(Step& step) {
     const SuperReference* reference =
         object.is_object() ? object.object()->super_reference.get() : nullptr;
     const Value& this_value = reference ? reference->this_value : object;
-    frame.push(call_found_method(function, object, name, this_value, args));
+    frame.push(call_found_method(function, object, name, this_value, args, Caller::Action));
 }
 
 void Interpreter::action_new_object(Step& step) {
     const std::string name = to_string(step.frame.pop());
     const std::vector<Value> args = pop_arguments(step.frame);
-    step.frame.push(construct(get_variable(step.frame, name), args));
+    step.frame.push(construct(get_variable(step.frame, name), args, Caller::Action));
 }
 
 void Interpreter::action_new_method(Step& step) {
@@ -156,7 +158,7 @@ void Interpreter::action_new_method(Step& step) {
     const Value object = frame.pop();
     const std::vector<Value> args = pop_arguments(frame);
     const std::string name = name_value.is_undefined() ? "" : to_string(std::move(name_value));
-    frame.push(construct(name.empty() ? object : get_member(object, name), args));
+    frame.push(construct(name.empty() ? object : get_member(object, name), args, Caller::Action));
 }
 
 // ---- literals ----

@@ -18,7 +18,7 @@ inline Value arg(Args args, std::size_t index) {
 }
 
 // A method scripts can call but for-in does not list. Native functions must not capture
-// script objects: the collector cannot see inside them.
+// script objects: the collector cannot see inside them, and would free such an object under them.
 void method(Interpreter& in, const ObjectPtr& owner, std::string_view name,
             NativeFunction function);
 // A hidden, read-only value (Math.PI, Number.MAX_VALUE).

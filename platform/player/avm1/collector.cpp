@@ -1,7 +1,12 @@
 // The collector: script objects refer to each other freely (every function and its prototype
-// form a cycle), so reference counts alone never free them. Between runs, every object the
-// roots reach is marked; the others have their references cut, which frees them and whatever
-// only they held.
+// form a cycle), so only reachability decides what lives. A collection marks every object the
+// roots reach (the global object, built-in prototypes, clips, listeners and every running frame)
+// and the heap frees the rest. It runs between runs and, when enough objects were made, at a
+// safe point within a run (see pinned_ in interpreter.h).
+#include <algorithm>
+#include <cassert>
+
+#include "platform/player/avm1/frame.h"
 #include "platform/player/avm1/interpreter.h"
 
 namespace player::avm1 {
@@ -20,6 +25,10 @@ class Marker {
     void reach(const Value& value) {
         if (value.is_object()) reach(value.object());
     }
+    template <class Range>
+    void reach_all(const Range& range) {
+        for (const auto& item : range) reach(item);
+    }
 
     // Marks everything reachable from what was reached so far. A list of pending objects
     // instead of recursion: chains of objects may be longer than the native stack is deep.
@@ -34,7 +43,7 @@ class Marker {
                 reach(property.setter);
             }
             if (object->primitive) reach(*object->primitive);
-            for (const ObjectPtr& interface : object->interfaces) reach(interface);
+            reach_all(object->interfaces);
             for (const Watch& watch : object->watches) {
                 reach(watch.callback);
                 reach(watch.user_data);
@@ -43,9 +52,7 @@ class Marker {
                 reach(object->super_reference->this_value);
                 reach(object->super_reference->home);
             }
-            if (object->script) {
-                for (const ObjectPtr& scope : object->script->scope) reach(scope);
-            }
+            if (object->script) reach_all(object->script->scope);
         }
     }
 
@@ -57,39 +64,47 @@ class Marker {
 }  // namespace
 
 void Interpreter::collect_garbage() {
-    if (entry_depth_ != 0) return;  // a run's frames hold objects the roots do not show
-    Marker marker(++collection_mark_);
+    // Within a run only a safe point of the action loop may collect; a host callback is none.
+    if (entry_depth_ == 0) collect();
+}
+
+void Interpreter::collect() {
+    assert(pinned_ == 0 && "a collection while C++ code holds objects the roots do not show");
+    const std::uint32_t mark = heap_.next_mark();
+    Marker marker(mark);
     for (const ObjectPtr& root :
          {global_, object_prototype_, function_prototype_, movie_clip_prototype_, array_prototype_,
-          string_prototype_, number_prototype_, boolean_prototype_}) {
+          string_prototype_, number_prototype_, boolean_prototype_, pending_home_}) {
         marker.reach(root);
     }
     for (const auto& [clip, object] : clips_) marker.reach(object);
-    for (const ObjectPtr& listener : key_listeners_) marker.reach(listener);
-    for (const ObjectPtr& listener : mouse_listeners_) marker.reach(listener);
-    marker.reach(pending_home_);
+    marker.reach_all(key_listeners_);
+    marker.reach_all(mouse_listeners_);
+    for (const Frame* frame = innermost_frame_; frame; frame = frame->outer) {
+        marker.reach_all(frame->stack);
+        marker.reach_all(frame->registers);
+        marker.reach_all(frame->scope);
+        marker.reach_all(frame->kept);
+        marker.reach(frame->locals);
+        marker.reach(frame->timeline);
+        marker.reach(frame->this_value);
+        marker.reach(frame->home);
+        marker.reach(frame->function);
+    }
     marker.drain();
+    heap_.sweep(mark);
+    schedule_collection();
+}
 
-    // Cut first, release after: freeing an object while others are still being cut would
-    // free objects this loop has yet to visit through their weak entries.
-    std::vector<ObjectPtr> unreachable;
-    for (const auto& weak : every_object_) {
-        ObjectPtr object = weak.lock();
-        if (object && object->mark != collection_mark_) unreachable.push_back(std::move(object));
-    }
-    for (const ObjectPtr& object : unreachable) {
-        object->clear_own();
-        object->proto.reset();
-        object->script.reset();
-        object->primitive.reset();
-        object->interfaces.clear();
-        object->watches.clear();
-        object->super_reference.reset();
-    }
-    unreachable.clear();
-    std::erase_if(every_object_, [](const auto& weak) { return weak.expired(); });
+void Interpreter::schedule_collection() {
     allocated_since_collection_ = 0;
-    collect_after_ = std::max<std::size_t>(4096, every_object_.size());
+    collect_after_ = limits_.collection_interval != 0 ? limits_.collection_interval
+                                                      : std::max<std::size_t>(4096, heap_.size());
+}
+
+void Interpreter::count_allocation() {
+    // Due now: the next safe point collects (a pinned stretch hands it on when it ends).
+    if (++allocated_since_collection_ >= collect_after_ && pinned_ == 0) next_limit_check_ = 0;
 }
 
 }  // namespace player::avm1

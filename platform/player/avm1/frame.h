@@ -14,17 +14,33 @@
 namespace player::avm1 {
 
 struct Interpreter::Frame {
+    // A frame is one of the collector's roots from its making to its end.
+    explicit Frame(Interpreter& interpreter)
+        : owner(interpreter), outer(interpreter.innermost_frame_) {
+        interpreter.innermost_frame_ = this;
+    }
+    ~Frame() { owner.innermost_frame_ = outer; }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+    Interpreter& owner;
+    Frame* outer;  // the frame that was running when this one began
+
     std::shared_ptr<const Code> code;
     std::vector<ObjectPtr> scope;  // outermost (the global object) first; With pushes here
     ObjectPtr locals;              // a function's activation object; null at top level
     ObjectPtr timeline;            // where undeclared variables land: the clip's object
     Value this_value;
-    ObjectPtr home;  // the object the running function was found on; null at top level
+    ObjectPtr home;      // the object the running function was found on; null at top level
+    ObjectPtr function;  // the running function; null at top level
     ClipHandle original_target = kNoClip;  // the timeline the code belongs to
     ClipHandle target = kNoClip;           // changed by SetTarget / SetTarget2
     std::vector<Value> registers;
     ConstantPool pool;
     std::vector<Value> stack;
+    // Values an action keeps while it runs more of this frame's code (a Try's pending throw or
+    // return value during its finally body), where the collector sees them.
+    std::vector<Value> kept;
 
     Value pop() {
         if (stack.empty()) return Value{};  // an empty stack reads as undefined
@@ -38,6 +54,23 @@ struct Interpreter::Frame {
     void push(T&& value) {
         stack.emplace_back(std::forward<T>(value));
     }
+};
+
+class Interpreter::Pin {
+  public:
+    explicit Pin(Interpreter& interpreter) : interpreter_(interpreter) { ++interpreter_.pinned_; }
+    ~Pin() {
+        // A collection that fell due while pinned runs at the next safe point.
+        if (--interpreter_.pinned_ == 0 &&
+            interpreter_.allocated_since_collection_ >= interpreter_.collect_after_) {
+            interpreter_.next_limit_check_ = 0;
+        }
+    }
+    Pin(const Pin&) = delete;
+    Pin& operator=(const Pin&) = delete;
+
+  private:
+    Interpreter& interpreter_;
 };
 
 struct Interpreter::Completion {

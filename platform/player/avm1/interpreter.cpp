@@ -44,37 +44,20 @@ std::shared_ptr<const Code> make_code(std::vector<swf::avm1::Action> actions,
 
 Interpreter::Interpreter(StageHost& host, std::uint8_t swf_version, RuntimeLimits limits)
     : host_(host), swf_version_(swf_version), limits_(limits), start_ms_(now_ms()) {
-    object_prototype_ = std::make_shared<Object>();
-    function_prototype_ = std::make_shared<Object>(object_prototype_);
-    movie_clip_prototype_ = std::make_shared<Object>(object_prototype_);
-    array_prototype_ = std::make_shared<Object>(object_prototype_);
-    string_prototype_ = std::make_shared<Object>(object_prototype_);
-    number_prototype_ = std::make_shared<Object>(object_prototype_);
-    boolean_prototype_ = std::make_shared<Object>(object_prototype_);
-    global_ = std::make_shared<Object>(object_prototype_);
+    object_prototype_ = new_object(nullptr);
+    function_prototype_ = new_object();
+    movie_clip_prototype_ = new_object();
+    array_prototype_ = new_object();
+    string_prototype_ = new_object();
+    number_prototype_ = new_object();
+    boolean_prototype_ = new_object();
+    global_ = new_object();
     fold_case_ = swf_version <= 6;
-    for (const auto& object :
-         {object_prototype_, function_prototype_, movie_clip_prototype_, array_prototype_,
-          string_prototype_, number_prototype_, boolean_prototype_, global_}) {
-        every_object_.push_back(object);
-    }
     install_builtin_objects(*this, global_);
+    schedule_collection();
 }
 
-Interpreter::~Interpreter() {
-    // Functions hold their scope and objects hold functions: break the cycles so every object
-    // is freed.
-    for (auto& weak : every_object_) {
-        if (auto object = weak.lock()) {
-            object->clear_own();
-            object->proto.reset();
-            object->script.reset();
-            object->native = nullptr;
-            object->native_construct = nullptr;
-            object->interfaces.clear();
-        }
-    }
-}
+Interpreter::~Interpreter() = default;
 
 std::uint64_t Interpreter::milliseconds_since_start() const {
     return static_cast<std::uint64_t>(now_ms() - start_ms_);
@@ -93,20 +76,17 @@ Value Interpreter::live(Value value) {
     return value;
 }
 
-void Interpreter::track(const ObjectPtr& object) {
-    ++allocated_since_collection_;
-    every_object_.push_back(object);
+ObjectPtr Interpreter::new_object() {
+    return new_object(object_prototype_);
 }
 
-ObjectPtr Interpreter::new_object() {
-    auto object = std::make_shared<Object>(object_prototype_);
-    track(object);
-    return object;
+ObjectPtr Interpreter::new_object(ObjectPtr prototype) {
+    count_allocation();
+    return heap_.make(prototype);
 }
 
 ObjectPtr Interpreter::new_native_function(NativeFunction function) {
-    ObjectPtr object = new_object();
-    object->proto = function_prototype_;
+    ObjectPtr object = new_object(function_prototype_);
     object->native = std::move(function);
     return object;
 }
@@ -116,8 +96,7 @@ ObjectPtr Interpreter::new_array(std::span<const Value> elements) {
         throw ScriptAbort{"an array of " + std::to_string(elements.size()) +
                           " elements is more than a script may build at once"};
     }
-    ObjectPtr array = new_object();
-    array->proto = array_prototype_;
+    ObjectPtr array = new_object(array_prototype_);
     array->is_array = true;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         array->set_own(std::to_string(i), elements[i]);
@@ -127,8 +106,7 @@ ObjectPtr Interpreter::new_array(std::span<const Value> elements) {
 }
 
 ObjectPtr Interpreter::box(const Value& primitive) {
-    ObjectPtr object = new_object();
-    object->proto = prototype_of_primitive(primitive);
+    ObjectPtr object = new_object(prototype_of_primitive(primitive));
     object->primitive = primitive;
     return object;
 }
@@ -137,8 +115,7 @@ ObjectPtr Interpreter::clip_object(ClipHandle clip) {
     if (clip == kNoClip) return nullptr;
     auto found = clips_.find(clip);
     if (found != clips_.end()) return found->second;
-    ObjectPtr object = new_object();
-    object->proto = movie_clip_prototype_;
+    ObjectPtr object = new_object(movie_clip_prototype_);
     object->clip = clip;
     clips_.emplace(clip, object);
     return object;
@@ -169,6 +146,10 @@ void Interpreter::guarded(std::string_view what, Body&& body) {
         run_started_us_ = now_us();
         schedule_limit_check();
     }
+    // An entry point nested in a run (a built-in or the host calling back into the runtime)
+    // has callers that hold objects the roots do not show.
+    std::optional<Pin> pin;
+    if (entry_depth_ > 0) pin.emplace(*this);
     ++entry_depth_;
     const std::size_t saved_depth = depth_;
     try {
@@ -188,7 +169,7 @@ void Interpreter::guarded(std::string_view what, Body&& body) {
     }
     depth_ = saved_depth;
     --entry_depth_;
-    if (entry_depth_ == 0 && allocated_since_collection_ >= collect_after_) collect_garbage();
+    if (entry_depth_ == 0 && allocated_since_collection_ >= collect_after_) collect();
 }
 
 void Interpreter::run_actions(ClipHandle clip, std::span<const std::uint8_t> bytes) {
@@ -199,7 +180,7 @@ void Interpreter::run_actions(ClipHandle clip, std::span<const std::uint8_t> byt
     }
     if (clip == kNoClip) clip = host_.root();
     guarded("script", [&] {
-        Frame frame;
+        Frame frame(*this);
         frame.code = make_code(std::move(*decoded), bytes.size());
         ObjectPtr timeline = clip_object(clip);
         frame.scope = {global_, timeline};
@@ -219,7 +200,7 @@ bool Interpreter::call_member_if_function(const ObjectPtr& object, std::string_v
         const Value function = get_member(object, name);
         if (!function.is_object() || !function.object()->is_function()) return;
         called = true;
-        call(function, object, args);
+        call(function, object, args, Caller::Action);
     });
     return called;
 }
@@ -244,7 +225,9 @@ void Interpreter::notify_listeners(const std::vector<ObjectPtr>& listeners,
                                    std::string_view handler) {
     if (listeners.empty()) return;
     guarded("listeners", [&] {
-        // A listener may add or remove listeners: call those present when the event came.
+        // A listener may add or remove listeners: call those present when the event came. Only
+        // this copy holds a removed one.
+        Pin pin(*this);
         const std::vector<ObjectPtr> present = listeners;
         for (const ObjectPtr& listener : present) {
             call_member_if_function(listener, handler, {});
@@ -256,6 +239,17 @@ void Interpreter::notify_listeners(const std::vector<ObjectPtr>& listeners,
 
 Value Interpreter::call(const Value& function, const Value& this_value,
                         std::span<const Value> args) {
+    return call(function, this_value, args, Caller::Native);
+}
+
+Value Interpreter::construct(const Value& constructor, std::span<const Value> args) {
+    return construct(constructor, args, Caller::Native);
+}
+
+Value Interpreter::call(const Value& function, const Value& this_value, std::span<const Value> args,
+                        Caller caller) {
+    std::optional<Pin> pin;
+    if (caller == Caller::Native) pin.emplace(*this);
     if (!function.is_object() || !function.object()->is_function()) {
         log("call of a value that is not a function (" + type_of(function) + ")");
         return {};
@@ -274,12 +268,12 @@ Value Interpreter::call(const Value& function, const Value& this_value,
         }
         if (!parent || !parent->is_object() || !parent->object()->is_function()) return {};
         pending_home_ = reference.home->proto;
-        return call(*parent, reference.this_value, args);
+        return call(*parent, reference.this_value, args, caller);
     }
     return call_script(object, this_value, args, std::move(home));
 }
 
-Value Interpreter::construct(const Value& constructor, std::span<const Value> args) {
+Value Interpreter::construct(const Value& constructor, std::span<const Value> args, Caller caller) {
     if (!constructor.is_object() || !constructor.object()->is_function()) {
         log("new of a value that is not a function (" + type_of(constructor) + ")");
         return {};
@@ -290,7 +284,7 @@ Value Interpreter::construct(const Value& constructor, std::span<const Value> ar
     const Object& function = *constructor.object();
     const Value result = function.native_construct
                              ? function.native_construct(*this, instance, args)
-                             : call(constructor, instance, args);
+                             : call(constructor, instance, args, caller);
     if (result.is_object()) return result;
     return instance;
 }
@@ -308,14 +302,14 @@ Value Interpreter::call_script(const ObjectPtr& function, const Value& this_valu
         ~DepthGuard() { --depth; }
     } guard(depth_);
 
-    Frame frame;
+    Frame frame(*this);
+    frame.function = function;
     frame.code = f.code;
     frame.pool = f.pool;
     frame.original_target = frame.target = f.target;
     frame.timeline = find_clip_object(f.target);
     if (!frame.timeline) frame.timeline = clip_object(host_.root());
-    ObjectPtr activation = std::make_shared<Object>();
-    track(activation);
+    ObjectPtr activation = new_object(nullptr);
     frame.scope = f.scope;
     frame.scope.push_back(activation);
     frame.locals = activation;
@@ -369,8 +363,7 @@ Value Interpreter::make_super(const Frame& frame) {
     ObjectPtr home = frame.home;
     if (!home && frame.this_value.is_object()) home = frame.this_value.object()->proto;
     if (!home) return {};
-    ObjectPtr object = new_object();
-    object->proto = nullptr;
+    ObjectPtr object = new_object(nullptr);
     object->super_reference =
         std::make_shared<const SuperReference>(SuperReference{frame.this_value, std::move(home)});
     return object;
@@ -378,7 +371,7 @@ Value Interpreter::make_super(const Frame& frame) {
 
 Value Interpreter::call_found_method(const Value& function, const Value& target,
                                      std::string_view name, const Value& this_value,
-                                     std::span<const Value> args) {
+                                     std::span<const Value> args, Caller caller) {
     // Only script functions can use super; finding the owner costs a second walk.
     if (function.object()->script) {
         ObjectPtr at;
@@ -395,7 +388,7 @@ Value Interpreter::call_found_method(const Value& function, const Value& target,
             }
         }
     }
-    return call(function, this_value, args);
+    return call(function, this_value, args, caller);
 }
 
 ObjectPtr Interpreter::make_function(Frame& frame, std::size_t index) {
@@ -422,8 +415,7 @@ ObjectPtr Interpreter::make_function(Frame& frame, std::size_t index) {
     f->pool = frame.pool;
     f->target = frame.original_target;
 
-    ObjectPtr function = new_object();
-    function->proto = function_prototype_;
+    ObjectPtr function = new_object(function_prototype_);
     function->script = std::move(f);
     ObjectPtr prototype = new_object();
     prototype->define_own("constructor", function, kDontEnum);
@@ -447,6 +439,7 @@ void Interpreter::count_action() {
 }
 
 void Interpreter::check_limits() {
+    if (pinned_ == 0 && allocated_since_collection_ >= collect_after_) collect();
     if (limits_.max_actions != 0 && run_actions_count_ > limits_.max_actions) {
         throw ScriptAbort{"more than " + std::to_string(limits_.max_actions) +
                           " actions in one run (a script that never ends?)"};

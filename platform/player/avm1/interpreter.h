@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/player/avm1/heap.h"
 #include "platform/player/avm1/object.h"
 #include "platform/player/avm1/runtime.h"
 #include "platform/player/avm1/stage_host.h"
@@ -55,9 +56,9 @@ class Interpreter {
     void mouse_event(std::string_view handler);
 
     // ---- objects ----
+    // Every object is made here, on the heap; it lives while the roots reach it.
     ObjectPtr new_object();  // a plain object with Object.prototype
-    // Every object made goes through here, so the runtime can free cycles when it ends.
-    void track(const ObjectPtr& object);
+    ObjectPtr new_object(ObjectPtr prototype);
     ObjectPtr new_native_function(NativeFunction function);
     ObjectPtr new_array(std::span<const Value> elements);
     // A String, Number or Boolean object holding `primitive`, as new String(...) makes.
@@ -92,6 +93,8 @@ class Interpreter {
     void set_array_length(const ObjectPtr& array, double length);
 
     // ---- calls ----
+    // Calls from C++ code (built-ins, conversions, getters and setters): no collection runs
+    // until they return, so what the caller holds stays valid.
     Value call(const Value& function, const Value& this_value, std::span<const Value> args);
     Value construct(const Value& constructor, std::span<const Value> args);
 
@@ -133,11 +136,11 @@ class Interpreter {
     std::vector<ObjectPtr>& mouse_listeners() { return mouse_listeners_; }
 
     // ---- memory ----
-    // Frees every object the roots (the global object, clips, listeners, built-in
-    // prototypes) no longer reach, cycles included. Only between runs: no frame may be live.
+    // Between runs: frees every object the roots (the global object, clips, listeners,
+    // built-in prototypes) no longer reach, cycles included. Does nothing during a run.
     void collect_garbage();
-    // Objects the runtime tracks (live or not yet swept); for tests and benchmarks.
-    std::size_t tracked_objects() const { return every_object_.size(); }
+    // Objects on the heap (reachable or not yet swept); for tests and benchmarks.
+    std::size_t heap_objects() const { return heap_.size(); }
 
     // ---- diagnostics ----
     void log(std::string_view message) { host_.log(message); }
@@ -159,6 +162,28 @@ class Interpreter {
     struct Frame;
     struct Completion;
 
+    // Who asks for a call, which decides whether a collection may run while it runs.
+    enum class Caller : std::uint8_t {
+        // C++ code that may hold objects the roots do not show: the call is pinned.
+        Native,
+        // A call or new action, or an entry point: the callee's frame holds the function, `this`
+        // and the arguments, and the caller uses none of them once the call returns.
+        Action,
+    };
+    Value call(const Value& function, const Value& this_value, std::span<const Value> args,
+               Caller caller);
+    Value construct(const Value& constructor, std::span<const Value> args, Caller caller);
+
+    // ---- the collector (collector.cpp) ----
+    // Marks from the roots and the live frames, then sweeps the heap.
+    void collect();
+    // Plans the next collection from the objects that survived this one.
+    void schedule_collection();
+    // Counts a new object; a collection falls due when enough were made.
+    void count_allocation();
+    // Keeps collections out while C++ code up the stack holds objects (see pinned_).
+    class Pin;
+
     // Runs `body` as one entry point: budget reset, aborts and uncaught throws logged.
     template <class Body>
     void guarded(std::string_view what, Body&& body);
@@ -177,13 +202,15 @@ class Interpreter {
     // Calls `function` found as `name` on `target`'s prototype chain, telling the callee the
     // object it was found on (what its `super` starts from).
     Value call_found_method(const Value& function, const Value& target, std::string_view name,
-                            const Value& this_value, std::span<const Value> args);
+                            const Value& this_value, std::span<const Value> args, Caller caller);
 
     // ---- the action loop (interpreter.cpp) ----
     struct Step;
     Completion run_range(Frame& frame, std::size_t begin, std::size_t end);
     void count_action();
-    // Stops the run when it has passed its time or action limit; then plans the next check.
+    // A safe point, taken every few thousand actions or sooner when a collection is due:
+    // collects when one is due and nothing is pinned, stops the run when it has passed its time
+    // or action limit, then plans the next check.
     void check_limits();
     void schedule_limit_check();
     // Runs the record at `pc` through its action_* handler.
@@ -327,10 +354,22 @@ class Interpreter {
     ObjectPtr boolean_prototype_;
     bool fold_case_ = false;
     std::unordered_map<ClipHandle, ObjectPtr> clips_;
-    std::vector<std::weak_ptr<Object>> every_object_;  // to break reference cycles at the end
+
+    // ---- memory ----
+    // Every object lives here; plain references between them never keep one alive.
+    Heap heap_;
     std::size_t allocated_since_collection_ = 0;
-    std::size_t collect_after_ = 4096;  // allocations that start the next collection
-    std::uint32_t collection_mark_ = 0;
+    std::size_t collect_after_ = 0;  // allocations that make the next collection due
+    // The frames running now, innermost first (linked through Frame::outer): roots, so that a
+    // long loop within one run can collect what it no longer reaches.
+    Frame* innermost_frame_ = nullptr;
+    // A collection may run within a run only at a safe point (the start of an action) and only
+    // while this is 0. C++ code that keeps objects in its own variables while script code runs
+    // (built-ins calling back, conversions through valueOf/toString, getters, setters, watches,
+    // __resolve, listener loops, an action's popped operands, an entry point nested in a run)
+    // raises it for as long as it runs script code. Only the call and new actions and the
+    // outermost entry points leave it alone: their callee's frame holds all they still need.
+    std::size_t pinned_ = 0;
 
     std::vector<ObjectPtr> key_listeners_;
     std::vector<ObjectPtr> mouse_listeners_;

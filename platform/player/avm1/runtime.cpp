@@ -72,7 +72,7 @@ std::uint64_t Runtime::actions_run() const {
 }
 
 std::size_t Runtime::script_objects() const {
-    return impl_->interpreter.tracked_objects();
+    return impl_->interpreter.heap_objects();
 }
 
 void Runtime::collect_garbage() {

@@ -26,6 +26,10 @@ struct RuntimeLimits {
     // A run is also stopped after this many actions; 0 for no such limit. For tests and
     // fuzzing, whose runs must end quickly whatever the machine's speed.
     std::size_t max_actions = 0;
+    // Objects made between two collections of the unreachable ones. 0: as many as survived the
+    // last collection, at least 4096, so that collecting costs a bounded share of the work.
+    // Tests set a small number to collect at nearly every point where a collection may run.
+    std::size_t collection_interval = 0;
 };
 
 class Runtime {
@@ -76,9 +80,11 @@ class Runtime {
 
     // Number of actions run since the runtime was made (for tests and benchmarks).
     std::uint64_t actions_run() const;
-    // Script objects alive or awaiting collection (for tests and benchmarks of memory use).
+    // Script objects on the heap, reachable or awaiting collection (for tests and benchmarks of
+    // memory use).
     std::size_t script_objects() const;
-    // Frees the objects scripts can no longer reach now instead of when enough were made.
+    // Frees the objects scripts can no longer reach now instead of when enough were made; a
+    // call made while a script runs (from a host callback) does nothing.
     void collect_garbage();
 
   private:

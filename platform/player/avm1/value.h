@@ -3,7 +3,9 @@
 // runtime.
 #pragma once
 
-#include <memory>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -11,7 +13,32 @@
 namespace player::avm1 {
 
 class Object;
-using ObjectPtr = std::shared_ptr<Object>;
+class Heap;
+
+// A reference to a script object. The interpreter's heap owns every object; a reference keeps
+// nothing alive and costs nothing to copy. An object lives while the collector can reach it from
+// the interpreter's roots, so code that holds a reference where the roots do not show it must
+// not let a collection run (see Interpreter::pinned_).
+class ObjectPtr {
+  public:
+    ObjectPtr() = default;
+    ObjectPtr(std::nullptr_t) {}
+
+    Object* get() const { return object_; }
+    Object* operator->() const { return object_; }
+    Object& operator*() const { return *object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+    void reset() { object_ = nullptr; }
+
+    friend bool operator==(ObjectPtr a, ObjectPtr b) { return a.object_ == b.object_; }
+    friend bool operator==(ObjectPtr a, std::nullptr_t) { return a.object_ == nullptr; }
+
+  private:
+    friend class Heap;  // references are made only where objects are made
+    explicit ObjectPtr(Object* object) : object_(object) {}
+
+    Object* object_ = nullptr;
+};
 
 struct Undefined {
     bool operator==(const Undefined&) const = default;
@@ -64,3 +91,10 @@ double string_to_number(std::string_view text);
 std::int32_t to_int32(double number);
 
 }  // namespace player::avm1
+
+template <>
+struct std::hash<player::avm1::ObjectPtr> {
+    std::size_t operator()(player::avm1::ObjectPtr object) const {
+        return std::hash<const void*>{}(object.get());
+    }
+};
