@@ -25,10 +25,10 @@ inline std::string trace_names_of(const std::string& object) {
     return " '" + object + "' get enum2 label:n store$0 null == if:e $0 trace jump:n label:e ";
 }
 
-inline std::string run_case(const LanguageCase& c) {
+inline std::string run_case(const LanguageCase& c, player::avm1::RuntimeLimits limits = {}) {
     FakeStage stage;
     stage.add(stage.root(), "mc");  // a child clip for tellTarget and paths
-    player::avm1::Runtime runtime(stage, c.version);
+    player::avm1::Runtime runtime(stage, c.version, limits);
     runtime.run_actions(stage.root(), StackScript::assemble(c.script));
     std::string traced;
     for (const auto& line : stage.traces) traced += line + "|";
@@ -36,9 +36,13 @@ inline std::string run_case(const LanguageCase& c) {
     return traced;
 }
 
+// Each case runs twice: as a movie runs it, and with a collection at nearly every point where
+// one may run (after every action that made an object), which must change nothing a script sees.
 inline void run_cases(const std::vector<LanguageCase>& cases) {
     for (const LanguageCase& c : cases) {
         EXPECT_EQ(run_case(c), c.traced) << c.name << " (SWF " << int(c.version) << ")";
+        EXPECT_EQ(run_case(c, {.collection_interval = 1}), c.traced)
+            << c.name << " (SWF " << int(c.version) << "), collecting all the time";
     }
 }
 

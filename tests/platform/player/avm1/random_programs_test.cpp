@@ -78,12 +78,16 @@ std::vector<Action> random_program(std::mt19937& random) {
     return actions;
 }
 
-TEST(Avm1RandomPrograms, NeverBringTheRuntimeDown) {
+// Run as a movie runs them, and with a collection every few objects made, wherever one may run.
+class Avm1RandomPrograms : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(Avm1RandomPrograms, NeverBringTheRuntimeDown) {
     std::mt19937 random(20261212);
     FakeStage stage;
     const ClipHandle qing = stage.add(stage.root(), "qing");
     stage.add(qing, "a", 4);
-    player::avm1::Runtime runtime(stage, 8, {.max_call_depth = 32, .max_actions = 5000});
+    player::avm1::Runtime runtime(
+        stage, 8, {.max_call_depth = 32, .max_actions = 5000, .collection_interval = GetParam()});
     for (int program = 0; program < 1500; ++program) {
         std::vector<Action> actions = random_program(random);
         // Now and then an endless loop at the end: the action limit must end the run.
@@ -102,6 +106,8 @@ TEST(Avm1RandomPrograms, NeverBringTheRuntimeDown) {
     runtime.run_actions(stage.root(), hello);
     EXPECT_EQ(stage.traces, (std::vector<std::string>{"ok"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(CollectingAsUsualOrOften, Avm1RandomPrograms, testing::Values(0, 8));
 
 }  // namespace
 }  // namespace avm1_test

@@ -27,9 +27,10 @@ namespace avm1_test {
 class StackScript {
   public:
     // The action bytes of `text`; a test fails on a token it does not know.
-    static std::vector<std::uint8_t> assemble(const std::string& text) {
+    static std::vector<std::uint8_t> assemble(const std::string& text,
+                                              swf::avm1::Assembler::Options options = {}) {
         StackScript script(text);
-        swf::avm1::Assembler a;
+        swf::avm1::Assembler a(options);
         script.emit(a, false);
         auto bytes = a.finish();
         EXPECT_TRUE(bytes.ok()) << bytes.error().describe();
