@@ -1,7 +1,7 @@
 // How long the AVM1 runtime takes for the work a piano does: one key event through a listener
 // that tests 26 held keys and moves their clips, decoding a script, and a plain counting loop;
 // and for what other movies do: reads through prototype chains, string methods, and objects
-// in cycles made every frame.
+// in cycles made every frame or in one long run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -216,5 +216,42 @@ void CyclesMadeEveryFrame(benchmark::State& state) {
     state.counters["most objects"] = static_cast<double>(most);
 }
 BENCHMARK(CyclesMadeEveryFrame)->Unit(benchmark::kMillisecond);
+
+// A stage that notes the most script objects the runtime held whenever a script traced.
+class CountingStage : public QuietStage {
+  public:
+    const player::avm1::Runtime* runtime = nullptr;
+    std::size_t most = 0;
+    void trace(std::string_view) override { most = std::max(most, runtime->script_objects()); }
+};
+
+// One run of 100,000 iterations, each making a function, its prototype (a cycle) and an
+// instance through the constructor (500,000 objects, with the calls' activations and
+// arguments); a trace every 1,000 iterations samples the objects held: flat when the collector
+// frees them within the run.
+void CyclesMadeInOneLongRun(benchmark::State& state) {
+    Assembler a;
+    a.push(0).store_register(1).pop();
+    auto top = a.new_label();
+    auto done = a.new_label();
+    auto no_trace = a.new_label();
+    a.bind(top).push({swf::avm1::Reg{1}, 100000}).less2().logical_not().branch_if_true(done);
+    a.push("F");
+    a.define_function("", {}, [](Assembler&) {});
+    a.set_variable();
+    a.push({"o", 0, "F"}).new_object().set_variable();
+    a.push({swf::avm1::Reg{1}, 1000}).modulo().push(0).equals2().logical_not();
+    a.branch_if_true(no_trace).push(swf::avm1::Reg{1}).trace().bind(no_trace);
+    a.push(swf::avm1::Reg{1}).increment().store_register(1).pop().jump(top);
+    a.bind(done);
+    const std::vector<std::uint8_t> bytes = a.finish().value();
+    CountingStage stage;
+    player::avm1::Runtime runtime(stage);
+    stage.runtime = &runtime;
+    for (auto _ : state) runtime.run_actions(1, bytes);
+    if (stage.logs) state.SkipWithError("the runtime logged a problem");
+    state.counters["most objects"] = static_cast<double>(stage.most);
+}
+BENCHMARK(CyclesMadeInOneLongRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
