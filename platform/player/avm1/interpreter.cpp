@@ -226,8 +226,8 @@ void Interpreter::notify_listeners(const std::vector<ObjectPtr>& listeners,
     if (listeners.empty()) return;
     guarded("listeners", [&] {
         // A listener may add or remove listeners: call those present when the event came. Only
-        // this copy holds a removed one.
-        Pin pin(*this);
+        // this copy may hold a removed one; each call is an entry point nested in this one, so
+        // it runs pinned and no collection frees a listener before its turn.
         const std::vector<ObjectPtr> present = listeners;
         for (const ObjectPtr& listener : present) {
             call_member_if_function(listener, handler, {});
