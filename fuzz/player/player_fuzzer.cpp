@@ -39,9 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     player::Player movie;
     movie.set_sound_output(audio.get());
     // An action cap besides the time limit: an endless loop must not cost seconds per input.
+    // Collections every few dozen objects made, so that inputs reach the collector within
+    // their short runs, at every point where one may run.
     movie.set_script_engine_factory([](player::Player& player) {
-        return player::make_avm1_engine_with_limits(player,
-                                                    {.max_seconds = 2, .max_actions = 200000});
+        return player::make_avm1_engine_with_limits(
+            player, {.max_seconds = 2, .max_actions = 200000, .collection_interval = 64});
     });
     movie.set_url_handler([](const std::string&, const std::string&) {});
     const bool loaded = movie.load_bytes(std::span<const std::uint8_t>(data, size)).ok();

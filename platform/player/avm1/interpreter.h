@@ -364,11 +364,14 @@ class Interpreter {
     // long loop within one run can collect what it no longer reaches.
     Frame* innermost_frame_ = nullptr;
     // A collection may run within a run only at a safe point (the start of an action) and only
-    // while this is 0. C++ code that keeps objects in its own variables while script code runs
-    // (built-ins calling back, conversions through valueOf/toString, getters, setters, watches,
-    // __resolve, listener loops, an action's popped operands, an entry point nested in a run)
-    // raises it for as long as it runs script code. Only the call and new actions and the
-    // outermost entry points leave it alone: their callee's frame holds all they still need.
+    // while this is 0, because C++ code keeps objects in its own variables while script code
+    // runs: built-ins calling back (sort's compare, Function.call and apply), conversions
+    // through valueOf and toString, getters, setters, watches, __resolve, listener loops, the
+    // operands an action has popped. Script code runs only through call() and construct() and
+    // the entry points, so the rule holds by construction: the public call() and construct(),
+    // which all such code uses, and every entry point nested in a run raise this while the
+    // script code runs. Only the call and new actions (Caller::Action) and the outermost entry
+    // points leave it alone: the callee's frame holds all they still need.
     std::size_t pinned_ = 0;
 
     std::vector<ObjectPtr> key_listeners_;
