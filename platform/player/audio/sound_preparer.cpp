@@ -14,6 +14,10 @@ constexpr float kInaudible = 1.0f / 32768;
 // desktop's speakers; a prompt start begins this much earlier, so the attack's own rise is whole.
 constexpr float kAttackLevel = 0.001f;
 constexpr double kAttackMarginSeconds = 0.002;
+// The most an MP3 frame plays for its size: MPEG-2 layer III at 24 kHz and 8 kbit/s, 576
+// samples in 24 bytes. One more frame's worth covers a stream cut inside its last frame.
+constexpr std::size_t kMaxMp3SamplesPerByte = 24;
+constexpr std::size_t kMaxMp3SamplesPerFrame = 1152;
 
 // Frames before the first sample at or above `level`; every frame when none is.
 std::size_t frames_below(const std::vector<std::int16_t>& samples, int channels, float level) {
@@ -57,8 +61,12 @@ void SoundPreparer::add(MixSound& sound, DecodedSound decoded) {
 
 void SoundPreparer::add_mp3(MixSound& sound, const swf::DefineSound& definition) {
     sound.channels = definition.format.stereo ? 2 : 1;
-    sound.frame_count =
-        resampled_frames(definition.sample_count, int(definition.format.sample_rate()), out_rate_);
+    // SampleCount is the movie's word, taken before anything is decoded. A damaged one (up to
+    // 4 G samples) would size a buffer of gigabytes, so it is held to what the data could play.
+    const std::size_t possible =
+        definition.data.size() * kMaxMp3SamplesPerByte + kMaxMp3SamplesPerFrame;
+    const std::size_t declared = std::min<std::size_t>(definition.sample_count, possible);
+    sound.frame_count = resampled_frames(declared, int(definition.format.sample_rate()), out_rate_);
     queue(Job{&sound, {}, definition});
 }
 

@@ -31,7 +31,8 @@ class SoundPreparer {
     // the output rate is ready on return. `sound` must outlive the preparer.
     void add(MixSound& sound, DecodedSound decoded);
     // The same for an MP3 sound, decoded on the worker too: its frame count is its SampleCount
-    // (a stream that decodes to fewer samples ends in silence). A stream that cannot be decoded
+    // (a stream that decodes to fewer samples ends in silence), held to what its data could
+    // play. A stream that cannot be decoded
     // leaves the sound silent and its error in last_error().
     void add_mp3(MixSound& sound, const swf::DefineSound& definition);
 

@@ -15,6 +15,7 @@
 
 #include "movie/notes/note_set.h"
 #include "movie/notes/note_sounds.h"
+#include "platform/player/audio/sound_preparer.h"
 #include "tests/platform/player/support/pcm_sound.h"
 
 namespace player {
@@ -210,6 +211,28 @@ TEST(AudioEngine, BrokenMp3StreamsAreSilentAndTheirErrorIsKept) {
         for (std::size_t i = 0; i < out.size(); ++i) {
             ASSERT_NEAR(out[i], i < 100 ? ramp_alone[i] : 0.0f, 1e-6) << "frame " << i;
         }
+    }
+}
+
+// SampleCount sizes the sound before its stream is decoded: a damaged count of 4 G samples must
+// not ask for gigabytes (the worker would die of it), while an honest one keeps its length.
+TEST(AudioEngine, AnMp3SoundIsNoLongerThanItsDataCouldPlay) {
+    swf::DefineSound sound;
+    sound.id = 1;
+    sound.format = swf::SoundFormatByte{swf::SoundFormat::Mp3, 2, true, true};  // 22 kHz stereo
+    sound.data.assign(600, 0);
+    const std::size_t most_the_data_holds = 600 * 24 + 1152;  // 576 samples per 24-byte frame
+    const struct {
+        std::uint32_t declared;
+        std::size_t at_most;
+    } cases[] = {{1000, 1000}, {0xFFFFFFFFu, most_the_data_holds}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declared);
+        sound.sample_count = c.declared;
+        SoundPreparer preparer(kRate);
+        MixSound mix;
+        preparer.add_mp3(mix, sound);
+        EXPECT_EQ(mix.frame_count, std::min<std::size_t>(c.declared, c.at_most));
     }
 }
 
