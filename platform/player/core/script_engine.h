@@ -26,6 +26,11 @@ enum class ClipEvent : std::uint8_t {
     MouseMove,
     KeyDown,  // only onClipEvent(keyDown) handlers: the methods are the Key listeners' business
     KeyUp,
+    Unload,  // the clip has left the display list; it answers scripts until its handlers ran
+    RollOver,
+    RollOut,
+    DragOver,
+    DragOut,
 };
 
 class ScriptEngine {

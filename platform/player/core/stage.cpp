@@ -1,6 +1,9 @@
 // The stage's life: the root clip, ticks, the script queue and instance bookkeeping.
 #include "platform/player/core/stage.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 namespace player {
 
 namespace {
@@ -161,24 +164,98 @@ void Stage::run_queued_actions() {
             queue_.clear();
             break;
         }
+        if (next.release) {
+            release_leaving(next.clip);
+            continue;
+        }
         Instance* clip = find(next.clip);
         if (clip == nullptr || engine_ == nullptr) continue;  // removed before its turn
         if (next.event) {
-            dispatch_clip_event(*clip, *next.event, swf::kClipEventLoad, true);
+            dispatch_clip_event(*clip, *next.event, next.event_flag, true);
         } else {
             engine_->run_actions(*clip, next.actions);
         }
     }
     draining_ = false;
+    release_all_leaving();  // whatever a dropped queue left waiting
 }
+
+void Stage::queue_at_frame_front(QueuedActions entry) {
+    if (!frame_front_) {
+        queue_.push_back(entry);
+        return;
+    }
+    queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(*frame_front_), entry);
+    ++*frame_front_;
+}
+
+// ---- removal ----
 
 void Stage::remove_child(Instance& parent, swf::Depth depth) {
     auto it = parent.children.find(depth);
     if (it == parent.children.end()) return;
     std::unique_ptr<Instance> gone = std::move(it->second);
     parent.children.erase(it);
-    forget_subtree(*gone);
     ++revision_;
+    std::vector<InstanceId> unloads;
+    collect_unloads(*gone, unloads);
+    if (unloads.empty()) {
+        release_subtree(std::move(gone));
+        return;
+    }
+    // The handlers see the clip as it was (its variables, its name, `this`), so the subtree
+    // lives on outside the tree until they have run, children's handlers first.
+    for (InstanceId id : unloads) {
+        queue_at_frame_front({id, {}, ClipEvent::Unload, swf::kClipEventUnload});
+    }
+    queue_at_frame_front({gone->id, {}, std::nullopt, 0, true});
+    leaving_.push_back(std::move(gone));
+}
+
+void Stage::collect_unloads(Instance& instance, std::vector<InstanceId>& clips) {
+    for (auto& [depth, child] : instance.children) collect_unloads(*child, clips);
+    // Input no longer reaches what left the tree, even while it waits for its unloads.
+    if (pressed_ == instance.id) pressed_ = 0;
+    if (hovered_button_ == instance.id) hovered_button_ = 0;
+    if (engine_ == nullptr || !instance.is_clip()) return;
+    bool handled = engine_->has_handler(instance, ClipEvent::Unload);
+    if (instance.clip_actions) {
+        for (const swf::ClipActionRecord& record : *instance.clip_actions) {
+            if (record.events & swf::kClipEventUnload) handled = true;
+        }
+    }
+    if (handled) clips.push_back(instance.id);
+}
+
+void Stage::release_subtree(std::unique_ptr<Instance> gone) {
+    forget_subtree(*gone);
+    if (leaving_.empty()) return;
+    // A subtree still waiting for its unloads may have been removed from inside this one: its
+    // parent is about to go, so it is cut loose.
+    std::unordered_set<const Instance*> freed;
+    std::vector<const Instance*> pending{gone.get()};
+    while (!pending.empty()) {
+        const Instance* at = pending.back();
+        pending.pop_back();
+        freed.insert(at);
+        for (const auto& [depth, child] : at->children) pending.push_back(child.get());
+    }
+    for (auto& held : leaving_) {
+        if (freed.contains(held->parent)) held->parent = nullptr;
+    }
+}
+
+void Stage::release_leaving(InstanceId id) {
+    auto it = std::find_if(leaving_.begin(), leaving_.end(),
+                           [id](const auto& held) { return held->id == id; });
+    if (it == leaving_.end()) return;
+    std::unique_ptr<Instance> gone = std::move(*it);
+    leaving_.erase(it);
+    release_subtree(std::move(gone));
+}
+
+void Stage::release_all_leaving() {
+    while (!leaving_.empty()) release_leaving(leaving_.front()->id);
 }
 
 void Stage::forget_subtree(Instance& instance) {

@@ -115,6 +115,8 @@ class Stage {
         InstanceId clip;
         std::span<const std::uint8_t> actions;
         std::optional<ClipEvent> event;  // set: the clip's handlers for this event run instead
+        std::uint32_t event_flag = 0;    // the onClipEvent flag of `event`
+        bool release = false;  // set: a removed clip whose unload handlers ran is let go now
     };
 
     // Clip events: the clip's onClipEvent handlers for `flag`, then (when `method`) its method
@@ -138,7 +140,15 @@ class Stage {
     void name_if_unnamed(Instance& instance);
     void enter_first_frame_of_new_clip(Instance& clip);
     void start_sound(const swf::StartSound& start);
+    // Removal: the subtree leaves the tree at once; when some clip in it has unload handlers,
+    // the subtree stays alive (found by id, outside the tree) until they have run.
     void forget_subtree(Instance& instance);
+    void collect_unloads(Instance& instance, std::vector<InstanceId>& clips);
+    void release_subtree(std::unique_ptr<Instance> gone);
+    void release_leaving(InstanceId id);
+    void release_all_leaving();
+    // Queues entries before the actions of the frame being entered, or at the end outside one.
+    void queue_at_frame_front(QueuedActions entry);
 
     // Mouse.
     Instance* pick(Instance& clip, const Affine& to_stage, double x, double y);
@@ -158,6 +168,10 @@ class Stage {
     std::uint64_t tick_count_ = 0;
     std::deque<QueuedActions> queue_;
     bool draining_ = false;
+    // Where a frame's own entries (unload events, init actions) go in queue_ while the frame's
+    // tags are applied; unset outside.
+    std::optional<std::size_t> frame_front_;
+    std::vector<std::unique_ptr<Instance>> leaving_;  // removed subtrees awaiting their unloads
 
     ScriptEngine* engine_ = nullptr;
     std::uint8_t version_ = 8;

@@ -54,8 +54,15 @@ void Stage::run_frame_control_tags(Instance& clip, std::uint16_t frame, bool dis
     std::shared_ptr<const Timeline> timeline = clip.timeline;
     if (frame == 0 || frame > timeline->frames_loaded()) return;
     InstanceId clip_id = clip.id;
-    // Init actions run before the frame's other actions, whatever order the tags come in.
-    const std::size_t frame_queue_start = queue_.size();
+    // Unload events and init actions run before the frame's other actions, whatever order the
+    // tags come in.
+    const std::optional<std::size_t> outer_front = frame_front_;
+    frame_front_ = queue_.size();
+    struct RestoreFront {
+        std::optional<std::size_t>& front;
+        std::optional<std::size_t> saved;
+        ~RestoreFront() { front = saved; }
+    } restore{frame_front_, outer_front};
     for (const swf::Tag* tag : timeline->frames[frame - 1]) {
         if (find(clip_id) == nullptr) return;
         if (const auto* placement = tag->get<swf::PlaceObject>()) {
@@ -68,8 +75,7 @@ void Stage::run_frame_control_tags(Instance& clip, std::uint16_t frame, bool dis
             // Once per sprite for the movie's life, the first time its frame is reached.
             if (effects && engine_ != nullptr && !init->actions.empty() &&
                 init_actions_run_.insert(init->sprite_id).second) {
-                queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(frame_queue_start),
-                              QueuedActions{clip.id, init->actions, std::nullopt});
+                queue_at_frame_front({clip.id, init->actions, std::nullopt});
             }
         } else if (const auto* unknown = tag->get<swf::UnknownTag>()) {
             if (effects && unknown->code == kScriptLimitsCode) apply_script_limits(unknown->body);
@@ -236,7 +242,8 @@ void Stage::place(Instance& clip, const swf::PlaceObject& p) {
     }
     if (fresh && target->is_clip()) {
         enter_first_frame_of_new_clip(*target);
-        if (engine_ != nullptr) queue_.push_back({target->id, {}, ClipEvent::Load});
+        if (engine_ != nullptr)
+            queue_.push_back({target->id, {}, ClipEvent::Load, swf::kClipEventLoad});
     }
 }
 

@@ -41,6 +41,16 @@ const char* handler_name(ClipEvent event) {
             return "onKeyDown";
         case ClipEvent::KeyUp:
             return "onKeyUp";
+        case ClipEvent::Unload:
+            return "onUnload";
+        case ClipEvent::RollOver:
+            return "onRollOver";
+        case ClipEvent::RollOut:
+            return "onRollOut";
+        case ClipEvent::DragOver:
+            return "onDragOver";
+        case ClipEvent::DragOut:
+            return "onDragOut";
     }
     return "";
 }

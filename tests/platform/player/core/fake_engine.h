@@ -77,7 +77,8 @@ class FakeEngine : public player::ScriptEngine {
     void call_handler(player::Instance& clip, player::ClipEvent event) override {
         static const char* names[] = {"press",   "release",   "releaseOutside", "enterFrame",
                                       "load",    "mouseDown", "mouseUp",        "mouseMove",
-                                      "keyDown", "keyUp"};
+                                      "keyDown", "keyUp",     "unload",         "rollOver",
+                                      "rollOut", "dragOver",  "dragOut"};
         trace_.push_back(clip.path() + " " + names[static_cast<int>(event)]);
         auto it = handlers.find(clip.path());
         if (it == handlers.end()) return;
