@@ -216,7 +216,7 @@ void Stage::collect_unloads(Instance& instance, std::vector<InstanceId>& clips) 
     for (auto& [depth, child] : instance.children) collect_unloads(*child, clips);
     // Input no longer reaches what left the tree, even while it waits for its unloads.
     if (pressed_ == instance.id) pressed_ = 0;
-    if (hovered_button_ == instance.id) hovered_button_ = 0;
+    if (hovered_ == instance.id) hovered_ = 0;
     if (engine_ == nullptr || !instance.is_clip()) return;
     bool handled = engine_->has_handler(instance, ClipEvent::Unload);
     if (instance.clip_actions) {
@@ -263,7 +263,7 @@ void Stage::forget_subtree(Instance& instance) {
     if (engine_ != nullptr) engine_->instance_removed(instance);
     live_.erase(instance.id);
     if (pressed_ == instance.id) pressed_ = 0;
-    if (hovered_button_ == instance.id) hovered_button_ = 0;
+    if (hovered_ == instance.id) hovered_ = 0;
 }
 
 Affine Stage::to_stage(const Instance& instance) const {

@@ -158,6 +158,11 @@ class Stage {
     bool character_hit(swf::CharacterId id, std::uint16_t ratio, const Affine& to_stage, double x,
                        double y) const;
     void set_button_state(Instance& button, ButtonState state, std::uint16_t condition);
+    void queue_clip_event(Instance& clip, ClipEvent event, std::uint32_t flag);
+    // The pointer entered (`over`) or left a button or a clip acting as one, with the mouse
+    // button up (roll) or down after a press on it (drag).
+    void roll(Instance& target, bool over);
+    void drag(Instance& target, bool over);
 
     const Dictionary& dictionary_;
     std::unique_ptr<Instance> root_;
@@ -186,8 +191,9 @@ class Stage {
     int last_ascii_ = 0;
 
     double mouse_x_ = -1e9, mouse_y_ = -1e9;
-    InstanceId pressed_ = 0;  // the clip or button that took the current press
-    InstanceId hovered_button_ = 0;
+    InstanceId pressed_ = 0;     // the clip or button that took the current press
+    bool pressed_over_ = false;  // whether the pointer is over it
+    InstanceId hovered_ = 0;     // the clip or button under the pointer while no press is on
 };
 
 }  // namespace player

@@ -71,9 +71,22 @@ bool Stage::subtree_hit(const Instance& instance, const Affine& to_stage, double
 
 bool Stage::takes_mouse(Instance& clip) {
     if (engine_ == nullptr) return false;
-    return engine_->has_handler(clip, ClipEvent::Press) ||
-           engine_->has_handler(clip, ClipEvent::Release) ||
-           engine_->has_handler(clip, ClipEvent::ReleaseOutside);
+    // Any of the button events makes a clip act as a button.
+    constexpr std::uint32_t kButtonEvents = swf::kClipEventPress | swf::kClipEventRelease |
+                                            swf::kClipEventReleaseOutside |
+                                            swf::kClipEventRollOver | swf::kClipEventRollOut |
+                                            swf::kClipEventDragOver | swf::kClipEventDragOut;
+    if (clip.clip_actions) {
+        for (const swf::ClipActionRecord& record : *clip.clip_actions) {
+            if (record.events & kButtonEvents) return true;
+        }
+    }
+    for (ClipEvent event :
+         {ClipEvent::Press, ClipEvent::Release, ClipEvent::ReleaseOutside, ClipEvent::RollOver,
+          ClipEvent::RollOut, ClipEvent::DragOver, ClipEvent::DragOut}) {
+        if (engine_->has_handler(clip, event)) return true;
+    }
+    return false;
 }
 
 Instance* Stage::pick(Instance& clip, const Affine& to_stage, double x, double y) {
@@ -99,6 +112,9 @@ Instance* Stage::mouse_target_at(double x, double y) {
 }
 
 // ---- mouse events ----
+// A button answers with its condition actions, a clip acting as one with its on(...) clip
+// actions and its methods. Both are queued, so that the events of one pointer change run in
+// the order they happened.
 
 void Stage::set_button_state(Instance& button, ButtonState state, std::uint16_t condition) {
     if (button.button_state != state) {
@@ -112,33 +128,54 @@ void Stage::set_button_state(Instance& button, ButtonState state, std::uint16_t 
     }
 }
 
+void Stage::queue_clip_event(Instance& clip, ClipEvent event, std::uint32_t flag) {
+    if (engine_ != nullptr) queue_.push_back({clip.id, {}, event, flag});
+}
+
+void Stage::roll(Instance& target, bool over) {
+    if (target.kind == InstanceKind::Button) {
+        set_button_state(target, over ? ButtonState::Over : ButtonState::Up,
+                         over ? swf::kIdleToOverUp : swf::kOverUpToIdle);
+    } else if (over) {
+        queue_clip_event(target, ClipEvent::RollOver, swf::kClipEventRollOver);
+    } else {
+        queue_clip_event(target, ClipEvent::RollOut, swf::kClipEventRollOut);
+    }
+}
+
+void Stage::drag(Instance& target, bool over) {
+    if (target.kind == InstanceKind::Button) {
+        // A push button shows its over look while the pointer is off it with the button down.
+        set_button_state(target, over ? ButtonState::Down : ButtonState::Over,
+                         over ? swf::kOutDownToOverDown : swf::kOverDownToOutDown);
+    } else if (over) {
+        queue_clip_event(target, ClipEvent::DragOver, swf::kClipEventDragOver);
+    } else {
+        queue_clip_event(target, ClipEvent::DragOut, swf::kClipEventDragOut);
+    }
+}
+
 void Stage::mouse_move(double x, double y) {
     const bool moved = x != mouse_x_ || y != mouse_y_;
     mouse_x_ = x;
     mouse_y_ = y;
     if (moved) mouse_event(ClipEvent::MouseMove, swf::kClipEventMouseMove);
     if (Instance* pressed = find(pressed_)) {
-        if (pressed->kind == InstanceKind::Button) {
-            bool over = button_hit(*pressed, to_stage(*pressed), x, y);
-            if (over && pressed->button_state != ButtonState::Down) {
-                set_button_state(*pressed, ButtonState::Down, swf::kOutDownToOverDown);
-            } else if (!over && pressed->button_state == ButtonState::Down) {
-                set_button_state(*pressed, ButtonState::Over, swf::kOverDownToOutDown);
-            }
+        // While the button is down, only what took the press hears of the pointer.
+        const bool over = subtree_hit(*pressed, to_stage(*pressed), x, y);
+        if (over != pressed_over_) {
+            pressed_over_ = over;
+            drag(*pressed, over);
         }
         run_queued_actions();
         return;
     }
     Instance* target = mouse_target_at(x, y);
-    InstanceId hovered = target && target->kind == InstanceKind::Button ? target->id : 0;
-    if (hovered != hovered_button_) {
-        if (Instance* old = find(hovered_button_)) {
-            set_button_state(*old, ButtonState::Up, swf::kOverUpToIdle);
-        }
-        if (target != nullptr && hovered != 0) {
-            set_button_state(*target, ButtonState::Over, swf::kIdleToOverUp);
-        }
-        hovered_button_ = hovered;
+    const InstanceId now = target != nullptr ? target->id : 0;
+    if (now != hovered_) {
+        if (Instance* old = find(hovered_)) roll(*old, false);
+        hovered_ = now;
+        if (target != nullptr) roll(*target, true);
     }
     run_queued_actions();
 }
@@ -155,17 +192,17 @@ void Stage::mouse_down(double x, double y) {
     Instance* target = mouse_target_at(x, y);
     if (target == nullptr) return;
     pressed_ = target->id;
+    pressed_over_ = true;
     if (target->kind == InstanceKind::Button) {
         set_button_state(*target, ButtonState::Down, swf::kOverUpToOverDown);
-    } else if (engine_ != nullptr) {
-        engine_->call_handler(*target, ClipEvent::Press);
+    } else {
+        queue_clip_event(*target, ClipEvent::Press, swf::kClipEventPress);
     }
     run_queued_actions();
 }
 
 void Stage::mouse_up(double x, double y) {
-    mouse_x_ = x;
-    mouse_y_ = y;
+    mouse_move(x, y);  // the pointer got there (dragging off what it pressed) before the release
     mouse_event(ClipEvent::MouseUp, swf::kClipEventMouseUp);
     Instance* pressed = find(pressed_);
     pressed_ = 0;
@@ -173,18 +210,21 @@ void Stage::mouse_up(double x, double y) {
         mouse_move(x, y);
         return;
     }
-    bool over = subtree_hit(*pressed, to_stage(*pressed), x, y);
+    const bool over = subtree_hit(*pressed, to_stage(*pressed), x, y);
     if (pressed->kind == InstanceKind::Button) {
         if (over) {
             set_button_state(*pressed, ButtonState::Over, swf::kOverDownToOverUp);
-            hovered_button_ = pressed->id;
         } else {
             set_button_state(*pressed, ButtonState::Up, swf::kOutDownToIdle);
-            if (hovered_button_ == pressed->id) hovered_button_ = 0;
         }
-    } else if (engine_ != nullptr) {
-        engine_->call_handler(*pressed, over ? ClipEvent::Release : ClipEvent::ReleaseOutside);
+    } else if (over) {
+        queue_clip_event(*pressed, ClipEvent::Release, swf::kClipEventRelease);
+    } else {
+        queue_clip_event(*pressed, ClipEvent::ReleaseOutside, swf::kClipEventReleaseOutside);
     }
+    // Released over it, the pointer is still on it: no new roll-over. Released outside, the
+    // drag-out already stood for the roll-out.
+    hovered_ = over ? pressed->id : 0;
     run_queued_actions();
     mouse_move(x, y);
 }
