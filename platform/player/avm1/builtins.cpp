@@ -118,8 +118,13 @@ void install_object_and_function(Interpreter& in, const ObjectPtr& global) {
         if (!args.empty() && in.prototype_of_primitive(args[0])) return in.box(args[0]);
         return in.new_object();
     };
-    global->define_own("Object", constructor(in, object_proto, make_object, make_object),
-                       kDontEnum);
+    const ObjectPtr object_class = constructor(in, object_proto, make_object, make_object);
+    global->define_own("Object", object_class, kDontEnum);
+    method(in, object_class, "registerClass", [](Interpreter& in, const Value&, Args args) {
+        if (args.size() < 2) return Value(false);
+        in.register_class(in.to_string(args[0]), args[1]);
+        return Value(true);
+    });
     method(in, object_proto, "toString",
            [](Interpreter&, const Value&, Args) -> Value { return "[object Object]"; });
     method(in, object_proto, "valueOf", [](Interpreter&, const Value& self, Args) { return self; });

@@ -74,7 +74,8 @@ void Interpreter::collect() {
     Marker marker(mark);
     for (const ObjectPtr& root :
          {global_, object_prototype_, function_prototype_, movie_clip_prototype_, array_prototype_,
-          string_prototype_, number_prototype_, boolean_prototype_, pending_home_}) {
+          string_prototype_, number_prototype_, boolean_prototype_, pending_home_,
+          registered_classes_}) {
         marker.reach(root);
     }
     for (const auto& [clip, object] : clips_) marker.reach(object);

@@ -53,6 +53,7 @@ Interpreter::Interpreter(StageHost& host, std::uint8_t swf_version, RuntimeLimit
     boolean_prototype_ = new_object();
     global_ = new_object();
     fold_case_ = swf_version <= 6;
+    registered_classes_ = new_object();
     install_builtin_objects(*this, global_);
     schedule_collection();
 }
@@ -119,6 +120,35 @@ ObjectPtr Interpreter::clip_object(ClipHandle clip) {
     object->clip = clip;
     clips_.emplace(clip, object);
     return object;
+}
+
+void Interpreter::register_class(std::string_view name, const Value& constructor) {
+    if (constructor.is_object() && constructor.object()->is_function()) {
+        registered_classes_->set_own(name, constructor, fold_case_);
+    } else {
+        registered_classes_->remove_own(name, fold_case_);
+    }
+}
+
+ObjectPtr Interpreter::class_of_clip(ClipHandle clip) {
+    if (registered_classes_->own_count() == 0) return nullptr;  // no need to ask the host
+    for (const std::string& name : host_.export_names(clip)) {
+        if (const Value* found = registered_classes_->find_own(name, fold_case_)) {
+            return found->object();
+        }
+    }
+    return nullptr;
+}
+
+void Interpreter::construct_clip(ClipHandle clip) {
+    const ObjectPtr constructor = class_of_clip(clip);
+    if (!constructor) return;
+    guarded("constructor of " + clip_dot_path(clip), [&] {
+        const ObjectPtr object = clip_object(clip);
+        const Value prototype = get_member(constructor, "prototype");
+        if (prototype.is_object()) object->proto = prototype.object();
+        call(Value(constructor), Value(object), {});
+    });
 }
 
 ObjectPtr Interpreter::find_clip_object(ClipHandle clip) const {

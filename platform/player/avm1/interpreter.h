@@ -64,6 +64,14 @@ class Interpreter {
     // A String, Number or Boolean object holding `primitive`, as new String(...) makes.
     ObjectPtr box(const Value& primitive);
     ObjectPtr clip_object(ClipHandle clip);  // made on first use
+    // Object.registerClass: clips whose character is exported as `name` become instances of
+    // `constructor`; a value that is no function removes the name's class.
+    void register_class(std::string_view name, const Value& constructor);
+    // The constructor registered for one of the clip's export names, or null.
+    ObjectPtr class_of_clip(ClipHandle clip);
+    // A clip just placed becomes an instance of its registered class: its prototype is the
+    // class's, and the constructor runs with the clip as `this`. Nothing without a class.
+    void construct_clip(ClipHandle clip);
     ObjectPtr find_clip_object(ClipHandle clip) const;
     void detach_clip(ClipHandle clip);
     const ObjectPtr& global() const { return global_; }
@@ -354,6 +362,7 @@ class Interpreter {
     ObjectPtr boolean_prototype_;
     bool fold_case_ = false;
     std::unordered_map<ClipHandle, ObjectPtr> clips_;
+    ObjectPtr registered_classes_;  // export name -> constructor, as own properties
 
     // ---- memory ----
     // Every object lives here; plain references between them never keep one alive.

@@ -47,6 +47,14 @@ bool Runtime::has_handler(ClipHandle clip, std::string_view name) const {
     return false;
 }
 
+bool Runtime::has_class(ClipHandle clip) {
+    return impl_->interpreter.class_of_clip(clip) != nullptr;
+}
+
+void Runtime::construct_clip(ClipHandle clip) {
+    impl_->interpreter.construct_clip(clip);
+}
+
 void Runtime::key_down() {
     impl_->interpreter.key_event(KeyDirection::Down);
 }

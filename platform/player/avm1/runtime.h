@@ -56,6 +56,10 @@ class Runtime {
     bool call_handler(ClipHandle clip, std::string_view name);
     // Whether property `name` of the clip's object holds a function.
     bool has_handler(ClipHandle clip, std::string_view name) const;
+    // Whether Object.registerClass gave a class to the name the clip's character is exported
+    // under; construct_clip makes the clip an instance of it and runs its constructor.
+    bool has_class(ClipHandle clip);
+    void construct_clip(ClipHandle clip);
 
     // ---- the Key object ----
     // A key went down / up: calls onKeyDown / onKeyUp of every listener added with

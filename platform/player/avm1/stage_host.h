@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/swf/avm1/actions.h"
 
@@ -56,6 +57,9 @@ class StageHost {
     virtual ClipHandle child_by_name(ClipHandle parent, std::string_view name) = 0;
     // The instance name given at placement ("" for the root and unnamed clips).
     virtual std::string instance_name(ClipHandle clip) = 0;
+    // The names the clip's character is exported under (its linkage names), which
+    // Object.registerClass gives classes to; none for the root and characters not exported.
+    virtual std::vector<std::string> export_names(ClipHandle) { return {}; }
 
     // ---- display properties ----
     // Numeric display properties: X, Y, XScale, YScale, Alpha, Visible, Width, Height,

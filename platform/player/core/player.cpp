@@ -204,6 +204,10 @@ void Player::take_tag(swf::Tag tag) {
         background_.a = 255;
         return;
     }
+    if (const auto* unknown = tag.get<swf::UnknownTag>(); unknown && unknown->code == 56) {
+        stage_->add_exports(unknown->body);  // ExportAssets: names, nothing to show
+        return;
+    }
     auto shared = std::make_shared<const swf::Tag>(std::move(tag));
     if (is_definition(*shared)) {
         swf::CharacterId id = defined_id(*shared);

@@ -31,6 +31,9 @@ enum class ClipEvent : std::uint8_t {
     RollOut,
     DragOver,
     DragOut,
+    // The clip was just made: its class's constructor runs (a constructor registered for the
+    // name its character is exported under).
+    Construct,
 };
 
 class ScriptEngine {

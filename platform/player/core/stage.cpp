@@ -25,6 +25,10 @@ void Stage::set_root_timeline(std::shared_ptr<const Timeline> timeline) {
     root_->timeline = std::move(timeline);
 }
 
+void Stage::add_exports(std::span<const std::uint8_t> body) {
+    if (auto problem = exports_.add(body)) log(*problem);
+}
+
 Instance* Stage::find(InstanceId id) const {
     auto it = live_.find(id);
     return it == live_.end() ? nullptr : it->second;

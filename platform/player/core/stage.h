@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/player/audio/sound_output.h"
+#include "platform/player/core/export_names.h"
 #include "platform/player/core/geometry.h"
 #include "platform/player/core/instance.h"
 #include "platform/player/core/script_engine.h"
@@ -44,6 +45,9 @@ class Stage {
     }
     // The root timeline; it may still grow while the file loads.
     void set_root_timeline(std::shared_ptr<const Timeline> timeline);
+    // An ExportAssets tag's body: the names scripts know characters by.
+    void add_exports(std::span<const std::uint8_t> body);
+    const ExportNames& exports() const { return exports_; }
 
     // ---- the tree ----
     Instance& root() { return *root_; }
@@ -139,6 +143,14 @@ class Stage {
     Instance* create_child(Instance& parent, swf::Depth depth, swf::CharacterId character);
     void name_if_unnamed(Instance& instance);
     void enter_first_frame_of_new_clip(Instance& clip);
+    // A clip just made: its onClipEvent handlers from `clip_actions` (raw PlaceObject bytes)
+    // and its construction, first frame and load event, in that order.
+    void start_new_clip(Instance& clip,
+                        const std::optional<std::vector<std::uint8_t>>& clip_actions);
+    void take_clip_actions(Instance& clip,
+                           const std::optional<std::vector<std::uint8_t>>& clip_actions);
+    void queue_construct(Instance& clip);
+    void queue_load(Instance& clip);
     void start_sound(const swf::StartSound& start);
     // Removal: the subtree leaves the tree at once; when some clip in it has unload handlers,
     // the subtree stays alive (found by id, outside the tree) until they have run.
@@ -181,6 +193,7 @@ class Stage {
     ScriptEngine* engine_ = nullptr;
     std::uint8_t version_ = 8;
     std::uint64_t unnamed_instances_ = 0;
+    ExportNames exports_;
     std::set<swf::CharacterId> init_actions_run_;  // sprites whose DoInitAction has run
     SoundOutput* sound_ = nullptr;
     HitTest hit_test_ = bounds_hit_test;

@@ -32,6 +32,7 @@ struct Stage::PlaceState {
     std::optional<std::uint16_t> ratio;
     std::optional<std::string> name;
     std::optional<swf::Depth> clip_depth;
+    const swf::PlaceObject* placed_by = nullptr;  // the placement that made it: clip actions
 
     void take(const swf::PlaceObject& p) {
         if (p.matrix) matrix = p.matrix;
@@ -122,6 +123,7 @@ void Stage::rebuild_to_frame(Instance& clip, std::uint16_t frame) {
                     if (!p->character) continue;
                     PlaceState fresh;
                     fresh.character = *p->character;
+                    fresh.placed_by = p;
                     fresh.take(*p);
                     wanted[p->depth] = std::move(fresh);
                 } else if (it != wanted.end()) {
@@ -130,6 +132,7 @@ void Stage::rebuild_to_frame(Instance& clip, std::uint16_t frame) {
                 } else if (p->character) {
                     PlaceState fresh;
                     fresh.character = *p->character;
+                    fresh.placed_by = p;
                     fresh.take(*p);
                     wanted[p->depth] = std::move(fresh);
                 }
@@ -168,12 +171,18 @@ void Stage::rebuild_to_frame(Instance& clip, std::uint16_t frame) {
         if (child == nullptr) continue;
         apply(*child, state);
         name_if_unnamed(*child);
-        if (child->is_clip()) new_clips.push_back(child->id);
+        if (!child->is_clip()) continue;
+        if (state.placed_by != nullptr) take_clip_actions(*child, state.placed_by->clip_actions);
+        queue_construct(*child);
+        new_clips.push_back(child->id);
     }
     // The target frame's scripts and sounds, then the first frames of the clips it created.
     run_frame_control_tags(clip, frame, false, true);
     for (InstanceId id : new_clips) {
-        if (Instance* child = find(id)) enter_first_frame_of_new_clip(*child);
+        if (Instance* child = find(id)) {
+            enter_first_frame_of_new_clip(*child);
+            queue_load(*child);
+        }
     }
     ++revision_;
 }
@@ -231,20 +240,39 @@ void Stage::place(Instance& clip, const swf::PlaceObject& p) {
     if (fresh) name_if_unnamed(*target);
     if (p.clip_depth) target->clip_depth = *p.clip_depth;
     ++revision_;
-    if (fresh && target->is_clip() && p.clip_actions) {
-        auto records = swf::read_clip_actions(*p.clip_actions, version_);
-        if (records.ok()) {
-            target->clip_actions =
-                std::make_shared<const std::vector<swf::ClipActionRecord>>(std::move(*records));
-        } else {
-            log("clip actions of " + target->path() + " not read: " + records.error().describe());
-        }
+    if (fresh && target->is_clip()) start_new_clip(*target, p.clip_actions);
+}
+
+void Stage::start_new_clip(Instance& clip,
+                           const std::optional<std::vector<std::uint8_t>>& clip_actions) {
+    take_clip_actions(clip, clip_actions);
+    queue_construct(clip);
+    enter_first_frame_of_new_clip(clip);
+    queue_load(clip);
+}
+
+void Stage::take_clip_actions(Instance& clip,
+                              const std::optional<std::vector<std::uint8_t>>& clip_actions) {
+    if (!clip_actions) return;
+    auto records = swf::read_clip_actions(*clip_actions, version_);
+    if (records.ok()) {
+        clip.clip_actions =
+            std::make_shared<const std::vector<swf::ClipActionRecord>>(std::move(*records));
+    } else {
+        log("clip actions of " + clip.path() + " not read: " + records.error().describe());
     }
-    if (fresh && target->is_clip()) {
-        enter_first_frame_of_new_clip(*target);
-        if (engine_ != nullptr)
-            queue_.push_back({target->id, {}, ClipEvent::Load, swf::kClipEventLoad});
+}
+
+void Stage::queue_construct(Instance& clip) {
+    // Its class (a constructor registered for its exported name) comes first: the frame's
+    // scripts and onLoad already see the clip as an instance of it.
+    if (engine_ != nullptr) {
+        queue_.push_back({clip.id, {}, ClipEvent::Construct, swf::kClipEventConstruct});
     }
+}
+
+void Stage::queue_load(Instance& clip) {
+    if (engine_ != nullptr) queue_.push_back({clip.id, {}, ClipEvent::Load, swf::kClipEventLoad});
 }
 
 void Stage::name_if_unnamed(Instance& instance) {

@@ -51,6 +51,8 @@ const char* handler_name(ClipEvent event) {
             return "onDragOver";
         case ClipEvent::DragOut:
             return "onDragOut";
+        case ClipEvent::Construct:
+            return "";  // a class's constructor, not a method
     }
     return "";
 }
@@ -70,10 +72,17 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
     void key_up() override { runtime_.key_up(); }
     void mouse_listeners(ClipEvent event) override { runtime_.mouse_event(handler_name(event)); }
     bool has_handler(Instance& clip, ClipEvent event) override {
-        return clip.is_clip() && runtime_.has_handler(handle(clip), handler_name(event));
+        if (!clip.is_clip()) return false;
+        if (event == ClipEvent::Construct) return runtime_.has_class(handle(clip));
+        return runtime_.has_handler(handle(clip), handler_name(event));
     }
     void call_handler(Instance& clip, ClipEvent event) override {
-        if (clip.is_clip()) runtime_.call_handler(handle(clip), handler_name(event));
+        if (!clip.is_clip()) return;
+        if (event == ClipEvent::Construct) {
+            runtime_.construct_clip(handle(clip));
+        } else {
+            runtime_.call_handler(handle(clip), handler_name(event));
+        }
     }
     std::optional<std::string> variable_text(Instance& timeline, std::string_view name) override {
         return runtime_.variable_as_string(handle(timeline), name);
@@ -110,6 +119,11 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
     std::string instance_name(avm1::ClipHandle clip) override {
         Instance* at = find(clip);
         return at != nullptr ? at->name : std::string{};
+    }
+    std::vector<std::string> export_names(avm1::ClipHandle clip) override {
+        Instance* at = find(clip);
+        if (at == nullptr || at->character == 0) return {};
+        return stage_.exports().names_of(at->character);
     }
 
     // ---- StageHost: display properties ----

@@ -78,7 +78,7 @@ class FakeEngine : public player::ScriptEngine {
         static const char* names[] = {"press",   "release",   "releaseOutside", "enterFrame",
                                       "load",    "mouseDown", "mouseUp",        "mouseMove",
                                       "keyDown", "keyUp",     "unload",         "rollOver",
-                                      "rollOut", "dragOver",  "dragOut"};
+                                      "rollOut", "dragOver",  "dragOut",        "construct"};
         trace_.push_back(clip.path() + " " + names[static_cast<int>(event)]);
         auto it = handlers.find(clip.path());
         if (it == handlers.end()) return;
