@@ -91,7 +91,8 @@ double parse_float(const std::string& text) {
     while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
     // The longest prefix that reads as a decimal number.
     for (std::size_t end = text.size(); end > start; --end) {
-        const double value = string_to_number(std::string_view(text).substr(start, end - start));
+        const double value = string_to_number(std::string_view(text).substr(start, end - start),
+                                              NumberForms::DecimalOnly);
         if (!std::isnan(value)) return value;
     }
     return std::nan("");

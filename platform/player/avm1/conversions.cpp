@@ -11,7 +11,7 @@ namespace {
 double leading_number(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     for (std::size_t end = std::min<std::size_t>(text.size(), 64); end > 0; --end) {
-        const double value = string_to_number(text.substr(0, end));
+        const double value = string_to_number(text.substr(0, end), NumberForms::DecimalOnly);
         if (!std::isnan(value)) return value;
     }
     return 0;
@@ -29,7 +29,7 @@ double Interpreter::to_number(const Value& value) {
         case Value::Type::Number:
             return value.number();
         case Value::Type::String: {
-            const double number = string_to_number(value.string());
+            const double number = string_to_number(value.string(), number_forms());
             // SWF 4 reads what it can: a number that starts the text, or 0.
             if (std::isnan(number) && swf_version_ <= 4) return leading_number(value.string());
             return number;
@@ -77,10 +77,11 @@ bool Interpreter::to_boolean(const Value& value) const {
             return value.boolean();
         case Value::Type::Number:
             return value.number() != 0 && !std::isnan(value.number());
-        case Value::Type::String:
+        case Value::Type::String: {
             if (swf_version_ >= 7) return !value.string().empty();
-            return string_to_number(value.string()) != 0 &&
-                   !std::isnan(string_to_number(value.string()));
+            const double number = string_to_number(value.string(), number_forms());
+            return number != 0 && !std::isnan(number);
+        }
         case Value::Type::Object:
             return true;
     }

@@ -44,6 +44,8 @@ class Interpreter {
         limits_.max_seconds = max_seconds;
     }
     std::uint8_t swf_version() const { return swf_version_; }
+    // The texts that read as numbers in this movie's version.
+    NumberForms number_forms() const { return number_forms_of_version(swf_version_); }
 
     // ---- entry points: each is one run with its own action budget ----
     void run_actions(ClipHandle clip, std::span<const std::uint8_t> bytes);

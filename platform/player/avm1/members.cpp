@@ -137,7 +137,7 @@ void Interpreter::goto_frame_value(ClipHandle clip, const Value& frame, bool pla
     double number;
     if (frame.is_string()) {
         if (host_.goto_label(clip, frame.string(), play)) return;
-        number = string_to_number(frame.string());
+        number = string_to_number(frame.string(), number_forms());
         if (std::isnan(number)) {
             log("go-to of an unknown frame label \"" + frame.string() + "\"");
             return;

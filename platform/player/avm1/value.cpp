@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <system_error>
 
 #include "platform/player/avm1/object.h"
@@ -78,27 +79,55 @@ std::string number_to_string(double number) {
     return text;
 }
 
-double string_to_number(std::string_view text) {
+namespace {
+
+// Digits of `base` (8 or 16) with nothing else; nullopt for an empty or foreign text.
+std::optional<double> read_whole_in_base(std::string_view digits, int base) {
+    if (digits.empty()) return std::nullopt;
+    double value = 0;
+    for (char c : digits) {
+        int digit = 99;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else if (c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        }
+        if (digit >= base) return std::nullopt;
+        value = value * base + digit;
+    }
+    return value;
+}
+
+// "0x1f", "-0X1F", "017", "+017"; nullopt for every other text, which may still be decimal.
+std::optional<double> read_hex_or_octal(std::string_view text) {
+    double sign = 1;
+    if (text[0] == '+' || text[0] == '-') {
+        sign = text[0] == '-' ? -1 : 1;
+        text.remove_prefix(1);
+    }
+    if (text.size() < 2 || text[0] != '0') return std::nullopt;
+    if (text[1] == 'x' || text[1] == 'X') {
+        // A 0x prefix is hexadecimal or nothing: "0x" and "0x1g" are NaN, not decimals.
+        const auto value = read_whole_in_base(text.substr(2), 16);
+        return value ? sign * *value : std::nan("");
+    }
+    // "019" and "0.5" are decimals.
+    const auto value = read_whole_in_base(text.substr(1), 8);
+    if (!value) return std::nullopt;
+    return sign * *value;
+}
+
+}  // namespace
+
+double string_to_number(std::string_view text, NumberForms forms) {
     const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
     while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
     if (text.empty()) return std::nan("");
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        double value = 0;
-        for (char c : text.substr(2)) {
-            int digit;
-            if (c >= '0' && c <= '9') {
-                digit = c - '0';
-            } else if (c >= 'a' && c <= 'f') {
-                digit = c - 'a' + 10;
-            } else if (c >= 'A' && c <= 'F') {
-                digit = c - 'A' + 10;
-            } else {
-                return std::nan("");
-            }
-            value = value * 16 + digit;
-        }
-        return value;
+    if (forms == NumberForms::DecimalHexOctal) {
+        if (const auto value = read_hex_or_octal(text)) return *value;
     }
     // Only the decimal form: a general number reader would also take "inf", "nan" and hex floats.
     std::size_t i = 0;

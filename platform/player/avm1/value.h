@@ -84,9 +84,16 @@ class Value {
 // Number to text as scripts see it: integers without a fraction, at most 15 significant
 // digits, "NaN", "Infinity", "-Infinity", exponent form from 1e15 up and below 1e-6.
 std::string number_to_string(double number);
+// Which texts read as numbers besides decimals. From SWF 6 on, "0x1f" reads hexadecimal and
+// "017" (a leading zero, then only the digits 0-7) octal, either with an optional sign; up to
+// SWF 5 only decimals read ("0x1f" is NaN, "017" is 17).
+enum class NumberForms : std::uint8_t { DecimalOnly, DecimalHexOctal };
+inline NumberForms number_forms_of_version(std::uint8_t swf_version) {
+    return swf_version >= 6 ? NumberForms::DecimalHexOctal : NumberForms::DecimalOnly;
+}
 // Text to number: optional surrounding white space, decimal with optional sign, fraction and
-// exponent, or 0x hexadecimal. Anything else (the empty string too) is NaN.
-double string_to_number(std::string_view text);
+// exponent, or the other `forms`. Anything else (the empty string too) is NaN.
+double string_to_number(std::string_view text, NumberForms forms);
 // ECMA ToInt32: NaN and infinities give 0, other values wrap modulo 2^32.
 std::int32_t to_int32(double number);
 

@@ -13,6 +13,7 @@
 namespace avm1_test {
 namespace {
 
+using player::avm1::NumberForms;
 using swf::avm1::Null;
 using swf::avm1::Op;
 using swf::avm1::Undefined;
@@ -173,10 +174,12 @@ void expect_number_text_both_ways() {
         {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL}, {"1e-400", 0},   {"4.9e-324", 4.9e-324},
     };
     for (const auto& [text, number] : parsed) {
-        EXPECT_EQ(player::avm1::string_to_number(text), number) << text;
+        EXPECT_EQ(player::avm1::string_to_number(text, NumberForms::DecimalHexOctal), number)
+            << text;
     }
     for (const char* text : {"", " ", "1e", "inf", "nan", "Infinity", "1 2", "0x", "+", "--1"}) {
-        EXPECT_TRUE(std::isnan(player::avm1::string_to_number(text))) << '"' << text << '"';
+        EXPECT_TRUE(std::isnan(player::avm1::string_to_number(text, NumberForms::DecimalHexOctal)))
+            << '"' << text << '"';
     }
 }
 

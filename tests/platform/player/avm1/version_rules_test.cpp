@@ -27,6 +27,25 @@ TEST(Avm1VersionRules, ConversionsByVersion) {
     });
 }
 
+TEST(Avm1VersionRules, HexadecimalAndOctalTextsByVersion) {
+    const std::string texts =
+        "'0x1F' tonum trace '-0x10' tonum trace '017' tonum trace '-017' tonum trace "
+        "'019' tonum trace '0.5' tonum trace ' 010 ' tonum trace '0x' tonum trace "
+        "'0x1G' tonum trace";
+    run_cases({
+        {"SWF 5: decimals only", 5, texts, "NaN|NaN|17|-17|19|0.5|10|NaN|NaN|"},
+        {"SWF 6: hexadecimal, and octal when every digit is one", 6, texts,
+         "31|-16|15|-15|19|0.5|8|NaN|NaN|"},
+        {"SWF 8: the same", 8, texts, "31|-16|15|-15|19|0.5|8|NaN|NaN|"},
+        {"SWF 6: a text as a condition is its number", 6, "'0x0' ! trace '010' ! trace",
+         "true|false|"},
+        {"SWF 5: parseInt keeps its own prefixes", 5,
+         "'0x1F' 1 'parseInt' call trace '017' 1 'parseInt' call trace", "31|15|"},
+        {"parseFloat reads decimals only", 8,
+         "'0x1F' 1 'parseFloat' call trace '017' 1 'parseFloat' call trace", "0|17|"},
+    });
+}
+
 TEST(Avm1VersionRules, LeftOperandConvertsFirst) {
     const std::string objects =
         "'a' 0 'Object' new set 'a' get 'valueOf' fn::: { 'A' trace 1 ret } mset "
