@@ -22,7 +22,13 @@ std::optional<swf::Rect> character_bounds(const Dictionary& dictionary, swf::Cha
     return std::nullopt;
 }
 
-swf::Rect transform_rect(const Affine& m, const swf::Rect& r) {
+namespace {
+
+struct ExactBox {
+    double x0, y0, x1, y1;
+};
+
+ExactBox transform_corners(const Affine& m, const swf::Rect& r) {
     const double xs[2] = {double(r.x_min), double(r.x_max)};
     const double ys[2] = {double(r.y_min), double(r.y_max)};
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
@@ -35,8 +41,22 @@ swf::Rect transform_rect(const Affine& m, const swf::Rect& r) {
             y1 = std::max(y1, py);
         }
     }
-    return {static_cast<swf::Twips>(std::floor(x0)), static_cast<swf::Twips>(std::ceil(x1)),
-            static_cast<swf::Twips>(std::floor(y0)), static_cast<swf::Twips>(std::ceil(y1))};
+    return {x0, y0, x1, y1};
+}
+
+}  // namespace
+
+swf::Rect transform_rect(const Affine& m, const swf::Rect& r) {
+    const ExactBox box = transform_corners(m, r);
+    return {static_cast<swf::Twips>(std::floor(box.x0)), static_cast<swf::Twips>(std::ceil(box.x1)),
+            static_cast<swf::Twips>(std::floor(box.y0)),
+            static_cast<swf::Twips>(std::ceil(box.y1))};
+}
+
+swf::Rect transform_rect_to_nearest_twip(const Affine& m, const swf::Rect& r) {
+    const ExactBox box = transform_corners(m, r);
+    const auto nearest = [](double twips) { return static_cast<swf::Twips>(std::lround(twips)); };
+    return {nearest(box.x0), nearest(box.x1), nearest(box.y0), nearest(box.y1)};
 }
 
 void unite(swf::Rect& into, const swf::Rect& r) {

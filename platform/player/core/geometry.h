@@ -18,6 +18,9 @@ std::optional<swf::Rect> character_bounds(const Dictionary& dictionary, swf::Cha
 
 // The axis-aligned box around `r` after transforming it (twips, rounded outwards).
 swf::Rect transform_rect(const Affine& m, const swf::Rect& r);
+// The same with each side at the nearest whole twip, as scripts measure a clip (_width):
+// positions are whole twips, so a box never grows by a rounding.
+swf::Rect transform_rect_to_nearest_twip(const Affine& m, const swf::Rect& r);
 
 // Grows `into` to hold `r`; an empty `into` (all zero) takes `r` whole.
 void unite(swf::Rect& into, const swf::Rect& r);

@@ -214,10 +214,11 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
             case avm1::ClipProperty::Height: {
                 swf::Rect box = bounds_in_parent(*at);
                 if (is_empty(box)) return;
-                double now = (property == avm1::ClipProperty::Width ? box.x_max - box.x_min
-                                                                    : box.y_max - box.y_min) /
-                             kTwips;
-                double factor = value / now;
+                const double now_twips = property == avm1::ClipProperty::Width
+                                             ? box.x_max - box.x_min
+                                             : box.y_max - box.y_min;
+                // Sizes are whole twips: a change of less than half a twip changes nothing.
+                const double factor = std::round(value * kTwips) / now_twips;
                 if (property == avm1::ClipProperty::Width) {
                     set_scale_rotation(x_scale * factor, y_scale, rotation);
                 } else {
@@ -306,22 +307,23 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
         return at != nullptr && at->is_clip() ? at : nullptr;
     }
 
-    // The box of everything an instance draws, in its parent's space.
+    // The box of everything an instance draws, in its parent's space. A clip's box is the box
+    // of its children's boxes in its own space, each taken to whole twips, then taken through
+    // its matrix: the measure moves in whole twips as Flash Player's does.
     swf::Rect bounds_in_parent(const Instance& instance) const {
-        swf::Rect box{};
-        add_bounds(instance, instance.matrix, box);
-        return box;
+        const swf::Rect own = own_bounds(instance);
+        return is_empty(own) ? own : transform_rect_to_nearest_twip(instance.matrix, own);
     }
-    void add_bounds(const Instance& instance, const Affine& m, swf::Rect& box) const {
+    swf::Rect own_bounds(const Instance& instance) const {
+        swf::Rect box{};
         if (instance.is_clip()) {
             for (const auto& [depth, child] : instance.children) {
-                add_bounds(*child, m * child->matrix, box);
+                unite(box, bounds_in_parent(*child));
             }
-            return;
+        } else if (auto own = character_bounds(stage_.dictionary(), instance.character)) {
+            box = *own;
         }
-        if (auto own = character_bounds(stage_.dictionary(), instance.character)) {
-            unite(box, transform_rect(m, *own));
-        }
+        return box;
     }
 
     Player& player_;
