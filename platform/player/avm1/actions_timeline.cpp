@@ -156,8 +156,9 @@ void Interpreter::action_clone_sprite(Step& step) {
 }
 
 void Interpreter::action_remove_sprite(Step& step) {
-    step.frame.pop();
-    log("removeMovieClip is not supported");
+    const Value target = step.frame.pop();
+    const ClipHandle clip = target_clip_of(step.frame, target, PathBase::CurrentTarget);
+    if (clip != kNoClip) host_.remove_clip(clip);
 }
 
 void Interpreter::action_start_drag(Step& step) {

@@ -64,6 +64,27 @@ void install_clip_and_key(Interpreter& in, const ObjectPtr& global) {
             return body(in, clip, args);
         });
     };
+    // attachMovie(exportName, newName, depth [, initObject]): the initObject's properties are
+    // the new clip's before its class's constructor runs.
+    clip_method("attachMovie", [](Interpreter& in, ClipHandle clip, Args args) -> Value {
+        if (args.size() < 3) return Value{};
+        const ClipHandle made = in.host().attach_movie(
+            clip, in.to_string(args[0]), in.to_string(args[1]), in.to_number(args[2]));
+        if (made == kNoClip) return Value{};
+        const ObjectPtr object = in.clip_object(made);
+        const Value init = arg(args, 3);
+        if (init.is_object()) {
+            for (const std::string& name : in.enumerable_names(init.object())) {
+                in.set_member(object, name, in.get_member(init.object(), name));
+            }
+        }
+        in.make_instance_of_class(made);
+        return object;
+    });
+    clip_method("removeMovieClip", [](Interpreter& in, ClipHandle clip, Args) {
+        in.host().remove_clip(clip);
+        return Value{};
+    });
     clip_method("stop", [](Interpreter& in, ClipHandle clip, Args) {
         in.host().stop(clip);
         return Value{};

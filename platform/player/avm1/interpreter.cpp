@@ -141,14 +141,17 @@ ObjectPtr Interpreter::class_of_clip(ClipHandle clip) {
 }
 
 void Interpreter::construct_clip(ClipHandle clip) {
+    if (!class_of_clip(clip)) return;
+    guarded("constructor of " + clip_dot_path(clip), [&] { make_instance_of_class(clip); });
+}
+
+void Interpreter::make_instance_of_class(ClipHandle clip) {
     const ObjectPtr constructor = class_of_clip(clip);
     if (!constructor) return;
-    guarded("constructor of " + clip_dot_path(clip), [&] {
-        const ObjectPtr object = clip_object(clip);
-        const Value prototype = get_member(constructor, "prototype");
-        if (prototype.is_object()) object->proto = prototype.object();
-        call(Value(constructor), Value(object), {});
-    });
+    const ObjectPtr object = clip_object(clip);
+    const Value prototype = get_member(constructor, "prototype");
+    if (prototype.is_object()) object->proto = prototype.object();
+    call(Value(constructor), Value(object), {});
 }
 
 ObjectPtr Interpreter::find_clip_object(ClipHandle clip) const {

@@ -74,6 +74,8 @@ class Interpreter {
     // A clip just placed becomes an instance of its registered class: its prototype is the
     // class's, and the constructor runs with the clip as `this`. Nothing without a class.
     void construct_clip(ClipHandle clip);
+    // The same within the running script (attachMovie): aborts and throws go to the caller.
+    void make_instance_of_class(ClipHandle clip);
     ObjectPtr find_clip_object(ClipHandle clip) const;
     void detach_clip(ClipHandle clip);
     const ObjectPtr& global() const { return global_; }

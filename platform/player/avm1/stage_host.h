@@ -61,6 +61,18 @@ class StageHost {
     // Object.registerClass gives classes to; none for the root and characters not exported.
     virtual std::vector<std::string> export_names(ClipHandle) { return {}; }
 
+    // ---- clips scripts make and remove ----
+    // Script depths: 0 and up hold what scripts make; the timeline's own depths lie below 0.
+    // attachMovie: a new instance of the sprite exported as `export_name`, named `name`, at
+    // `depth` in `parent`, replacing what was there; its first frame is entered and its load
+    // event queued. kNoClip when no sprite has that name or the depth is out of reach.
+    virtual ClipHandle attach_movie(ClipHandle /*parent*/, std::string_view /*export_name*/,
+                                    std::string_view /*name*/, double /*depth*/) {
+        return kNoClip;
+    }
+    // removeMovieClip: removes a clip at a script depth (timeline clips stay); whether it did.
+    virtual bool remove_clip(ClipHandle /*clip*/) { return false; }
+
     // ---- display properties ----
     // Numeric display properties: X, Y, XScale, YScale, Alpha, Visible, Width, Height,
     // Rotation, XMouse, YMouse (others are answered by the runtime and never asked for).

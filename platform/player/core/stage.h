@@ -110,6 +110,17 @@ class Stage {
     // Removes a child from its parent (scripts' removeMovieClip and timeline removals).
     void remove_child(Instance& parent, swf::Depth depth);
 
+    // ---- clips scripts make ----
+    // Scripts count depths from this one: what they make lies at script depth 0 and up, above
+    // every depth a timeline uses.
+    static constexpr int kScriptDepthBase = 16384;
+    // A new instance of sprite `character` at `depth`, named `name`, replacing what was there;
+    // its first frame is entered and its load event queued. nullptr when it cannot be made.
+    Instance* attach_clip(Instance& parent, swf::CharacterId character, std::string name,
+                          swf::Depth depth);
+    // Removes a clip a script may remove: one at a script depth. Whether it did.
+    bool remove_by_script(Instance& clip);
+
   private:
     // The one rule for key codes: 1..255 can be held; 0 (no key) and anything else never is.
     static constexpr int kKeyCodeCount = 256;

@@ -275,6 +275,26 @@ void Stage::queue_load(Instance& clip) {
     if (engine_ != nullptr) queue_.push_back({clip.id, {}, ClipEvent::Load, swf::kClipEventLoad});
 }
 
+Instance* Stage::attach_clip(Instance& parent, swf::CharacterId character, std::string name,
+                             swf::Depth depth) {
+    if (dictionary_.find_as<swf::DefineSprite>(character) == nullptr) return nullptr;
+    remove_child(parent, depth);
+    Instance* clip = create_child(parent, depth, character);
+    if (clip == nullptr) return nullptr;
+    clip->name = std::move(name);
+    clip->placed_by_timeline = false;  // the timeline's go-tos leave it alone
+    enter_first_frame_of_new_clip(*clip);
+    queue_load(*clip);
+    return clip;
+}
+
+bool Stage::remove_by_script(Instance& clip) {
+    if (clip.parent == nullptr || clip.depth < kScriptDepthBase) return false;
+    if (clip.parent->child_at(clip.depth) != &clip) return false;  // already left the tree
+    remove_child(*clip.parent, clip.depth);
+    return true;
+}
+
 void Stage::name_if_unnamed(Instance& instance) {
     // Scripts see unnamed clips and buttons as "instance1", "instance2"... in the order they
     // were made.

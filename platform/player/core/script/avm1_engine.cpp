@@ -126,6 +126,29 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
         return stage_.exports().names_of(at->character);
     }
 
+    // ---- StageHost: clips scripts make and remove ----
+    avm1::ClipHandle attach_movie(avm1::ClipHandle parent, std::string_view export_name,
+                                  std::string_view name, double depth) override {
+        Instance* at = find(parent);
+        const auto character = stage_.exports().character_named(export_name);
+        if (at == nullptr || !character) {
+            log("attachMovie: nothing is exported as \"" + std::string(export_name) + "\"");
+            return avm1::kNoClip;
+        }
+        const double swf_depth = std::trunc(depth) + Stage::kScriptDepthBase;
+        if (!(swf_depth >= 1 && swf_depth <= 65535)) {
+            log("attachMovie: depth " + std::to_string(depth) + " is out of reach");
+            return avm1::kNoClip;
+        }
+        Instance* made = stage_.attach_clip(*at, *character, std::string(name),
+                                            static_cast<swf::Depth>(swf_depth));
+        return made != nullptr ? handle(*made) : avm1::kNoClip;
+    }
+    bool remove_clip(avm1::ClipHandle clip) override {
+        Instance* at = find(clip);
+        return at != nullptr && stage_.remove_by_script(*at);
+    }
+
     // ---- StageHost: display properties ----
     // Scales and rotation as scripts see them: a mirrored matrix (negative determinant) shows
     // as a negative x scale, so a clip given _xscale = -100 reads -100 back.

@@ -105,4 +105,31 @@ TEST(RegisteredClass, AClipAGoToCreatesGetsItsClassAndKeepsItsClipEvents) {
     EXPECT_TRUE(kit::messages_of(rig.player).empty());
 }
 
+TEST(RegisteredClass, AnAttachedClipRunsItsConstructorWithinAttachMovie) {
+    // var m = this.attachMovie("Ball", "made", 0, {given: "hi"});
+    // trace(m._name + " " + m.made + " " + (m instanceof Ball) + " " + m.given);
+    // trace(this.attachMovie("Nothing", "x", 1));
+    const kit::Script attach = [](Assembler& a) {
+        a.push({"m", "given", "hi", 1}).init_object();
+        a.push({0, "made", "Ball", 4, "this"}).get_variable().push("attachMovie").call_method();
+        a.define_local();
+        a.push("m").get_variable().push("_name").get_member().push(" ").add2();
+        a.push("m").get_variable().push("made").get_member().add2().push(" ").add2();
+        a.push("m").get_variable().push("Ball").get_variable().instance_of().add2();
+        a.push(" ").add2().push("m").get_variable().push("given").get_member().add2().trace();
+        a.push({1, "x", "Nothing", 3, "this"}).get_variable().push("attachMovie").call_method();
+        a.trace();
+    };
+    kit::ScriptRig rig(kit::movie(
+        {ball_sprite(), export_as(2, "Ball"), kit::do_action(define_and_register("Ball")),
+         kit::do_action(attach), kit::show()},
+        1));
+    EXPECT_EQ(rig.traces(),
+              (std::vector<std::string>{"constructor, this is made", "made 1 true hi", "undefined",
+                                        "frame of made, greeting hello", "onLoad, made 1"}));
+    EXPECT_EQ(
+        kit::messages_of(rig.player),
+        (std::vector<std::string>{"script: attachMovie: nothing is exported as \"Nothing\""}));
+}
+
 }  // namespace

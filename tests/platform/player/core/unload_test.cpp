@@ -104,4 +104,33 @@ TEST(Unload, AClipWhoseParentGoesDuringItsUnloadIsCutLoose) {
     EXPECT_EQ(rig.player.stage().root().child_at(1), nullptr);
 }
 
+TEST(Unload, RemoveMovieClipTakesAwayWhatScriptsMadeAndNothingElse) {
+    // this.attachMovie("Dot", "made", 0); made.onUnload = function () { trace("unload " +
+    // this._name); }; removeMovieClip(made); fixed.removeMovieClip(); trace("removed");
+    // and on the next frame: trace(typeof made); trace(typeof fixed);
+    const kit::Script remove = [](Assembler& a) {
+        a.push({0, "made", "Dot", 3, "this"}).get_variable().push("attachMovie").call_method();
+        a.pop();
+        a.push("made").get_variable().push("onUnload");
+        a.define_function("", {}, say_with("unload", "_name"));
+        a.set_member();
+        a.push("made").get_variable().op(swf::avm1::Op::RemoveSprite);
+        a.push({0, "fixed"}).get_variable().push("removeMovieClip").call_method().pop();
+        a.push("removed").trace();
+    };
+    const kit::Script look = [](Assembler& a) {
+        a.push("made").get_variable().type_of().trace();
+        a.push("fixed").get_variable().type_of().trace();
+        a.stop();
+    };
+    swf::UnknownTag exports{56, {1, 0, 2, 0, 'D', 'o', 't', 0}};
+    kit::ScriptRig rig(
+        kit::movie({kit::sprite(2, 1, {kit::show()}), exports, kit::place(1, 2, "fixed"),
+                    kit::do_action(remove), kit::show(), kit::do_action(look), kit::show()},
+                   2));
+    rig.frames(1);
+    EXPECT_EQ(rig.traces(),
+              (std::vector<std::string>{"removed", "unload made", "undefined", "movieclip"}));
+}
+
 }  // namespace
