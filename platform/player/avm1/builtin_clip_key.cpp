@@ -52,6 +52,10 @@ void install_clip_and_key(Interpreter& in, const ObjectPtr& global) {
         "MovieClip",
         constructor(in, clip_proto, [](Interpreter&, const Value&, Args) { return Value{}; }),
         kDontEnum);
+    global->define_own("Button",
+                       constructor(in, in.button_prototype(),
+                                   [](Interpreter&, const Value&, Args) { return Value{}; }),
+                       kDontEnum);
     const auto clip_method = [&](const char* name,
                                  std::function<Value(Interpreter&, ClipHandle, Args)> body) {
         std::string label = name;

@@ -75,7 +75,7 @@ void Interpreter::collect() {
     for (const ObjectPtr& root :
          {global_, object_prototype_, function_prototype_, movie_clip_prototype_, array_prototype_,
           string_prototype_, number_prototype_, boolean_prototype_, pending_home_,
-          registered_classes_}) {
+          registered_classes_, button_prototype_}) {
         marker.reach(root);
     }
     for (const auto& [clip, object] : clips_) marker.reach(object);

@@ -118,7 +118,9 @@ std::string Interpreter::type_of(const Value& value) const {
         case Value::Type::String:
             return "string";
         case Value::Type::Object:
-            if (value.object()->is_clip()) return "movieclip";
+            if (value.object()->is_clip()) {
+                return host_.is_button(value.object()->clip) ? "object" : "movieclip";
+            }
             if (value.object()->is_function()) return "function";
             return "object";
     }

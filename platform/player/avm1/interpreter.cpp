@@ -54,6 +54,7 @@ Interpreter::Interpreter(StageHost& host, std::uint8_t swf_version, RuntimeLimit
     global_ = new_object();
     fold_case_ = swf_version <= 6;
     registered_classes_ = new_object();
+    button_prototype_ = new_object();
     install_builtin_objects(*this, global_);
     schedule_collection();
 }
@@ -116,7 +117,8 @@ ObjectPtr Interpreter::clip_object(ClipHandle clip) {
     if (clip == kNoClip) return nullptr;
     auto found = clips_.find(clip);
     if (found != clips_.end()) return found->second;
-    ObjectPtr object = new_object(movie_clip_prototype_);
+    ObjectPtr object =
+        new_object(host_.is_button(clip) ? button_prototype_ : movie_clip_prototype_);
     object->clip = clip;
     clips_.emplace(clip, object);
     return object;

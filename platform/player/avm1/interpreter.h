@@ -81,6 +81,7 @@ class Interpreter {
     const ObjectPtr& global() const { return global_; }
     const ObjectPtr& object_prototype() const { return object_prototype_; }
     const ObjectPtr& movie_clip_prototype() const { return movie_clip_prototype_; }
+    const ObjectPtr& button_prototype() const { return button_prototype_; }
     const ObjectPtr& function_prototype() const { return function_prototype_; }
     const ObjectPtr& array_prototype() const { return array_prototype_; }
     // String.prototype, Number.prototype or Boolean.prototype for such a value; null otherwise.
@@ -360,6 +361,7 @@ class Interpreter {
     ObjectPtr object_prototype_;
     ObjectPtr function_prototype_;
     ObjectPtr movie_clip_prototype_;
+    ObjectPtr button_prototype_;
     ObjectPtr array_prototype_;
     ObjectPtr string_prototype_;
     ObjectPtr number_prototype_;

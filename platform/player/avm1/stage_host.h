@@ -12,8 +12,8 @@
 
 namespace player::avm1 {
 
-// A movie clip instance (the root timeline included), named by the core. Handles are never
-// reused while the runtime lives, so a stale handle can never reach a newer clip.
+// A movie clip instance (the root timeline included) or a button, named by the core. Handles
+// are never reused while the runtime lives, so a stale handle can never reach a newer clip.
 using ClipHandle = std::uint32_t;
 inline constexpr ClipHandle kNoClip = 0;
 
@@ -55,6 +55,8 @@ class StageHost {
     // The child placed with instance name `name`, or kNoClip. Names compare exactly (SWF 7+
     // identifiers are case-sensitive). When several children share a name, the lowest depth.
     virtual ClipHandle child_by_name(ClipHandle parent, std::string_view name) = 0;
+    // Whether the handle names a button: an object with Button.prototype, no timeline.
+    virtual bool is_button(ClipHandle) { return false; }
     // The instance name given at placement ("" for the root and unnamed clips).
     virtual std::string instance_name(ClipHandle clip) = 0;
     // The names the clip's character is exported under (its linkage names), which

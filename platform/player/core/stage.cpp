@@ -56,7 +56,7 @@ void Stage::tick() {
 }
 
 void Stage::dispatch_clip_event(Instance& clip, ClipEvent event, std::uint32_t flag, bool method) {
-    if (engine_ == nullptr || !clip.is_clip()) return;
+    if (engine_ == nullptr || (!clip.is_clip() && clip.kind != InstanceKind::Button)) return;
     const InstanceId id = clip.id;
     if (auto records = clip.clip_actions) {  // a handler may remove the clip: keep the list
         for (const swf::ClipActionRecord& record : *records) {

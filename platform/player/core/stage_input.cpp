@@ -113,8 +113,8 @@ Instance* Stage::mouse_target_at(double x, double y) {
 
 // ---- mouse events ----
 // A button answers with its condition actions, a clip acting as one with its on(...) clip
-// actions and its methods. Both are queued, so that the events of one pointer change run in
-// the order they happened.
+// actions; both then with their methods (onRollOver...). Both are queued, so that the events of one
+// pointer change run in the order they happened.
 
 void Stage::set_button_state(Instance& button, ButtonState state, std::uint16_t condition) {
     if (button.button_state != state) {
@@ -136,7 +136,8 @@ void Stage::roll(Instance& target, bool over) {
     if (target.kind == InstanceKind::Button) {
         set_button_state(target, over ? ButtonState::Over : ButtonState::Up,
                          over ? swf::kIdleToOverUp : swf::kOverUpToIdle);
-    } else if (over) {
+    }
+    if (over) {
         queue_clip_event(target, ClipEvent::RollOver, swf::kClipEventRollOver);
     } else {
         queue_clip_event(target, ClipEvent::RollOut, swf::kClipEventRollOut);
@@ -148,7 +149,8 @@ void Stage::drag(Instance& target, bool over) {
         // A push button shows its over look while the pointer is off it with the button down.
         set_button_state(target, over ? ButtonState::Down : ButtonState::Over,
                          over ? swf::kOutDownToOverDown : swf::kOverDownToOutDown);
-    } else if (over) {
+    }
+    if (over) {
         queue_clip_event(target, ClipEvent::DragOver, swf::kClipEventDragOver);
     } else {
         queue_clip_event(target, ClipEvent::DragOut, swf::kClipEventDragOut);
@@ -195,9 +197,8 @@ void Stage::mouse_down(double x, double y) {
     pressed_over_ = true;
     if (target->kind == InstanceKind::Button) {
         set_button_state(*target, ButtonState::Down, swf::kOverUpToOverDown);
-    } else {
-        queue_clip_event(*target, ClipEvent::Press, swf::kClipEventPress);
     }
+    queue_clip_event(*target, ClipEvent::Press, swf::kClipEventPress);
     run_queued_actions();
 }
 
@@ -217,7 +218,8 @@ void Stage::mouse_up(double x, double y) {
         } else {
             set_button_state(*pressed, ButtonState::Up, swf::kOutDownToIdle);
         }
-    } else if (over) {
+    }
+    if (over) {
         queue_clip_event(*pressed, ClipEvent::Release, swf::kClipEventRelease);
     } else {
         queue_clip_event(*pressed, ClipEvent::ReleaseOutside, swf::kClipEventReleaseOutside);

@@ -72,12 +72,12 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
     void key_up() override { runtime_.key_up(); }
     void mouse_listeners(ClipEvent event) override { runtime_.mouse_event(handler_name(event)); }
     bool has_handler(Instance& clip, ClipEvent event) override {
-        if (!clip.is_clip()) return false;
+        if (!has_script_object(clip)) return false;
         if (event == ClipEvent::Construct) return runtime_.has_class(handle(clip));
         return runtime_.has_handler(handle(clip), handler_name(event));
     }
     void call_handler(Instance& clip, ClipEvent event) override {
-        if (!clip.is_clip()) return;
+        if (!has_script_object(clip)) return;
         if (event == ClipEvent::Construct) {
             runtime_.construct_clip(handle(clip));
         } else {
@@ -99,7 +99,7 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
         runtime_.set_script_limits(static_cast<std::size_t>(depth), seconds);
     }
     void instance_removed(Instance& instance) override {
-        if (instance.is_clip()) runtime_.detach_clip(handle(instance));
+        if (has_script_object(instance)) runtime_.detach_clip(handle(instance));
     }
 
     // ---- StageHost: the clip tree ----
@@ -112,13 +112,17 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
         Instance* at = find(parent);
         if (at == nullptr) return avm1::kNoClip;
         for (const auto& [depth, child] : at->children) {
-            if (child->is_clip() && child->name == name) return handle(*child);
+            if (has_script_object(*child) && child->name == name) return handle(*child);
         }
         return avm1::kNoClip;
     }
     std::string instance_name(avm1::ClipHandle clip) override {
         Instance* at = find(clip);
         return at != nullptr ? at->name : std::string{};
+    }
+    bool is_button(avm1::ClipHandle clip) override {
+        Instance* at = find(clip);
+        return at != nullptr && at->kind == InstanceKind::Button;
     }
     std::vector<std::string> export_names(avm1::ClipHandle clip) override {
         Instance* at = find(clip);
@@ -130,6 +134,7 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
     avm1::ClipHandle attach_movie(avm1::ClipHandle parent, std::string_view export_name,
                                   std::string_view name, double depth) override {
         Instance* at = find(parent);
+        if (at != nullptr && !at->is_clip()) at = nullptr;  // buttons hold no clips
         const auto character = stage_.exports().character_named(export_name);
         if (at == nullptr || !character) {
             log("attachMovie: nothing is exported as \"" + std::string(export_name) + "\"");
@@ -325,9 +330,13 @@ class Avm1Engine : public ScriptEngine, public avm1::StageHost {
     static avm1::ClipHandle handle(const Instance& instance) {
         return static_cast<avm1::ClipHandle>(instance.id);
     }
+    // Clips and buttons are what scripts see of the display list.
+    static bool has_script_object(const Instance& instance) {
+        return instance.is_clip() || instance.kind == InstanceKind::Button;
+    }
     Instance* find(avm1::ClipHandle clip) {
         Instance* at = stage_.find(clip);
-        return at != nullptr && at->is_clip() ? at : nullptr;
+        return at != nullptr && has_script_object(*at) ? at : nullptr;
     }
 
     // The box of everything an instance draws, in its parent's space. A clip's box is the box

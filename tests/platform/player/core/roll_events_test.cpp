@@ -21,8 +21,8 @@ constexpr std::uint16_t kConditions[] = {swf::kIdleToOverUp,      swf::kOverUpTo
                                          swf::kOutDownToIdle};
 
 // Three 60 x 40 px targets in a row: clip c (clip actions) at x 0, clip m (methods) at x 100,
-// button btn (condition actions) at x 200.
-swf::Movie three_targets() {
+// button btn (condition actions) at x 200; the targets named get methods too.
+swf::Movie three_targets(std::vector<std::string> with_methods = {"m"}) {
     std::vector<std::pair<std::uint32_t, kit::Script>> records;
     swf::DefineButton2 button;
     button.id = 7;
@@ -36,13 +36,16 @@ swf::Movie three_targets() {
         button.actions.push_back(
             {kConditions[i], kit::assembled(kit::say(std::string("btn ") + kEvents[i]))});
     }
-    const kit::Script methods = [](Assembler& a) {
-        for (const char* event : kEvents) {
-            std::string name = std::string("on") + event;
-            name[2] = static_cast<char>(std::toupper(name[2]));
-            a.push("m").get_variable().push(name);
-            a.define_function("", {}, kit::say(std::string("m ") + event));
-            a.set_member();
+    // <target>.onRollOver = function () { trace("<target>.onRollOver"); } and so on.
+    const kit::Script methods = [with_methods](Assembler& a) {
+        for (const std::string& target : with_methods) {
+            for (const char* event : kEvents) {
+                std::string name = std::string("on") + event;
+                name[2] = static_cast<char>(std::toupper(name[2]));
+                a.push(target).get_variable().push(name);
+                a.define_function("", {}, kit::say(target + "." + name));
+                a.set_member();
+            }
         }
     };
     swf::Tag c = kit::place_with_scripts(1, 3, "c", std::move(records));
@@ -51,6 +54,16 @@ swf::Movie three_targets() {
          kit::place(2, 3, "m", 100, 0), button, kit::place(3, 7, "btn", 200, 0),
          kit::do_action(methods), kit::show()},
         1);
+}
+
+// trace(typeof btn); trace(btn instanceof Button); trace(btn._name);
+const std::vector<std::uint8_t>& button_facts_bytes() {
+    static const std::vector<std::uint8_t> bytes = kit::assembled([](Assembler& a) {
+        a.push("btn").get_variable().type_of().trace();
+        a.push("btn").get_variable().push("Button").get_variable().instance_of().trace();
+        a.push("btn").get_variable().push("_name").get_member().trace();
+    });
+    return bytes;
 }
 
 struct Step {
@@ -68,7 +81,7 @@ TEST(RollEvents, PointerPathsGiveTheEventsInOrder) {
         {"over a clip and off again", {{Step::Move, 10, 10}, away}, {"c rollOver", "c rollOut"}},
         {"from one clip straight onto the next",
          {{Step::Move, 10, 10}, {Step::Move, 110, 10}},
-         {"c rollOver", "c rollOut", "m rollOver"}},
+         {"c rollOver", "c rollOut", "m.onRollOver"}},
         {"from the button onto a clip: the button's queued actions keep their turn",
          {{Step::Move, 210, 10}, {Step::Move, 10, 10}},
          {"btn rollOver", "btn rollOut", "c rollOver"}},
@@ -85,10 +98,10 @@ TEST(RollEvents, PointerPathsGiveTheEventsInOrder) {
           away,
           {Step::Move, 10, 10},
           {Step::Up, 10, 10}},
-         {"m rollOver", "m press", "m dragOut", "m releaseOutside", "c rollOver"}},
+         {"m.onRollOver", "m.onPress", "m.onDragOut", "m.onReleaseOutside", "c rollOver"}},
         {"a press without a move first rolls over before it presses",
          {{Step::Down, 110, 10}, {Step::Up, 110, 10}, away},
-         {"m rollOver", "m press", "m release", "m rollOut"}},
+         {"m.onRollOver", "m.onPress", "m.onRelease", "m.onRollOut"}},
         {"a button through all its transitions",
          {{Step::Move, 210, 10},
           {Step::Down, 210, 10},
@@ -121,6 +134,31 @@ TEST(RollEvents, PointerPathsGiveTheEventsInOrder) {
         EXPECT_EQ(rig.traces(), c.traces);
         EXPECT_TRUE(kit::messages_of(rig.player).empty());
     }
+}
+
+TEST(RollEvents, AButtonsMethodsFollowItsConditionActions) {
+    kit::ScriptRig rig(three_targets({"btn"}));
+    rig.player.mouse_move(210, 10);
+    rig.player.mouse_down(210, 10);
+    rig.player.mouse_move(400, 300);
+    rig.player.mouse_up(400, 300);
+    rig.player.mouse_move(210, 10);
+    rig.player.mouse_down(210, 10);
+    rig.player.mouse_up(210, 10);
+    const std::vector<std::string> expected = {
+        "btn rollOver", "btn.onRollOver", "btn press",          "btn.onPress",
+        "btn dragOut",  "btn.onDragOut",  "btn releaseOutside", "btn.onReleaseOutside",
+        "btn rollOver", "btn.onRollOver", "btn press",          "btn.onPress",
+        "btn release",  "btn.onRelease"};
+    EXPECT_EQ(rig.traces(), expected);
+    // A button is an object of its own class, found by its name like a clip.
+    rig.player.stage().queue_actions(rig.player.stage().root(),
+                                     std::span<const std::uint8_t>(button_facts_bytes()));
+    rig.player.stage().run_queued_actions();
+    const std::vector<std::string> traces = rig.traces();
+    ASSERT_GE(traces.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(traces.end() - 3, traces.end()),
+              (std::vector<std::string>{"object", "true", "btn"}));
 }
 
 TEST(RollEvents, ARollOverHandlerAloneMakesAClipTakeThePointerFromItsChildren) {
