@@ -176,8 +176,8 @@ TEST_F(Piano, OverlappingKeysGoToTheOneOnTop) {
 }
 
 TEST_F(Piano, LetterKeysDuringTheLoadingScreenDoNothing) {
+    kit::SoundLog sounds;  // outlives the player, which silences it as it ends
     player::Player loading;
-    kit::SoundLog sounds;
     loading.set_sound_output(&sounds);
     loading.set_script_engine_factory(player::make_avm1_engine);
     loading.begin_stream();

@@ -29,8 +29,8 @@ swf::Movie loading_then_picture() {
 }
 
 TEST(Rehearsal, ShowsTheTimelinesAloneAndLeavesTheRunningMovieAlone) {
+    kit::SoundLog sounds;  // outlives the player, which silences it as it ends
     kit::Rig rig;
-    kit::SoundLog sounds;
     rig.player.set_sound_output(&sounds);
     rig.player.load_movie(loading_then_picture());
     const player::Scene before = rig.player.scene();

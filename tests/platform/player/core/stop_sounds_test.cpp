@@ -15,9 +15,9 @@ TEST(StopSounds, AFrameScriptStopsEverySoundPlaying) {
     auto bytes = stop_sounds.finish();
     ASSERT_TRUE(bytes.ok());
 
+    kit::SoundLog sounds;  // outlives the player, which silences it as it ends
     player::Player player;
     player.set_script_engine_factory(player::make_avm1_engine);
-    kit::SoundLog sounds;
     player.set_sound_output(&sounds);
     // Frame 1 starts a sound; frame 2's script stops all sounds.
     player.load_movie(kit::movie({kit::sound(7), kit::sound_start(7), kit::show(),

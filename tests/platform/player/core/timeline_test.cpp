@@ -128,8 +128,8 @@ TEST(Timeline, GotoRebuildsTheDisplayListOfTheTargetFrame) {
     };
     for (const GotoCase& c : cases) {
         SCOPED_TRACE(c.name);
+        kit::SoundLog sounds;  // outlives the player, which silences it as it ends
         Rig rig;
-        kit::SoundLog sounds;
         rig.player.set_sound_output(&sounds);
         rig.player.load_movie(goto_movie());
         player::Stage& stage = rig.player.stage();
@@ -159,8 +159,8 @@ TEST(Timeline, GotoRebuildsTheDisplayListOfTheTargetFrame) {
 }
 
 TEST(Timeline, EnteringAFrameByPlaybackStartsItsSoundsEachTime) {
+    kit::SoundLog sounds;  // outlives the player, which silences it as it ends
     Rig rig;
-    kit::SoundLog sounds;
     rig.player.set_sound_output(&sounds);
     rig.player.load_movie(kit::movie(
         {kit::sound(7),
