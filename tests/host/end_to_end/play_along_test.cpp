@@ -114,6 +114,20 @@ class PlayAlongOnTheDesktop : public ::testing::Test {
         const std::optional<ShownWindow> window = desktop_.window(id);
         return window.has_value() && !window->outer().intersects(keyboard_);
     }
+    // Where the window `id` and the keys are, for a failure's message.
+    std::string places(const QString& id) const {
+        const auto text = [](QRect r) {
+            return QStringLiteral("%1,%2 %3x%4")
+                .arg(r.x())
+                .arg(r.y())
+                .arg(r.width())
+                .arg(r.height());
+        };
+        const std::optional<ShownWindow> window = desktop_.window(id);
+        return QStringLiteral(" (window %1, keys %2)")
+            .arg(window ? text(window->outer()) : QStringLiteral("gone"), text(keyboard_))
+            .toStdString();
+    }
     bool piano_is_idle() { return difference(idle_, desktop_.screen(), watched()).pixels == 0; }
     // Waits for a key of the piano to go down.
     bool a_key_goes_down(int limit_ms) {
@@ -278,9 +292,9 @@ TEST_F(PlayAlongOnTheDesktop, F5PlaysThePieceAtTheCaretAndStopsItAndClosingTheSc
     ASSERT_FALSE(clear_of_the_keys(score->id)) << "the score window opens over the keys";
     // The caret stands at the start of the text: the first piece. Playing it moves the score
     // window off the keys.
-    ASSERT_TRUE(press_until_started(score->id, {"F5"}, [&] {
-        return clear_of_the_keys(score->id);
-    })) << "the score window still covers the keys";
+    ASSERT_TRUE(
+        press_until_started(score->id, {"F5"}, [&] { return clear_of_the_keys(score->id); }))
+        << "the score window still covers the keys" << places(score->id);
     EXPECT_TRUE(a_key_goes_down(kReactLimitMs)) << "F5 played nothing on the piano";
     QThread::msleep(1000);
     keys({"F5"});
@@ -383,7 +397,7 @@ TEST_F(PlayAlongOnTheDesktop, F6MarksTheNextKeyTheLettersMoveItAndEscTakesItAway
     // The caret stands at the start of the first piece: O O S S T T S- ...
     ASSERT_TRUE(start_practice(score->id)) << "the practice did not start";
     ASSERT_TRUE(wait_for([&] { return clear_of_the_keys(score->id); }, kReactLimitMs))
-        << "the score window still covers the keys";
+        << "the score window still covers the keys" << places(score->id);
     ASSERT_TRUE(wait_for([&] { return !marked_area().isNull(); }, kReactLimitMs))
         << "no mark appeared";
     QThread::msleep(300);
@@ -417,7 +431,7 @@ TEST_F(PlayAlongOnTheDesktop, AScoreWindowTheUserPutOverTheKeysStaysThere) {
     const QPoint centred = score->outer().topLeft();
     ASSERT_TRUE(start_practice(score->id)) << "the practice did not start";
     ASSERT_TRUE(wait_for([&] { return clear_of_the_keys(score->id); }, kReactLimitMs))
-        << "the score window still covers the keys";
+        << "the score window still covers the keys" << places(score->id);
     keys({"Escape"});
     // The user drags it back over the keys and starts again.
     xdotool({"windowmove", score->id, QString::number(centred.x()), QString::number(centred.y())});
@@ -438,7 +452,7 @@ TEST_F(PlayAlongOnTheDesktop, ASelectedPassageEndsWithItsSummary) {
         score->id, {"ctrl+Home", "Down", "Home", "shift+Right", "shift+Right", "shift+Right"}))
         << "the practice did not start";
     ASSERT_TRUE(wait_for([&] { return clear_of_the_keys(score->id); }, kReactLimitMs))
-        << "the score window still covers the keys";
+        << "the score window still covers the keys" << places(score->id);
     ASSERT_TRUE(wait_for([&] { return !marked_area().isNull(); }, kReactLimitMs))
         << "no mark appeared";
     EXPECT_TRUE(title_of(score->id).startsWith("练习：0 / 3")) << title_of(score->id).toStdString();
