@@ -137,8 +137,12 @@ void ScoreWindows::keep_keyboard_in_sight() {
     if (open == nullptr || piano_ == nullptr || piano_->content() == nullptr) return;
     // A Wayland client cannot place its windows, nor learn where they are.
     if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) return;
-    QWidget* score = open->window().widget();
-    if (placed_at_ && score->pos() != *placed_at_) return;  // the user put it where it is
+    // The outer rectangle as the window knows it: Qt's own frame geometry is not to be trusted
+    // in the moments after the window manager has framed a new window.
+    ui::Window& score = open->window();
+    const ui::Rect outer = score.rect();
+    const QPoint at(outer.left, outer.top);
+    if (placed_at_ && at != *placed_at_) return;  // the user put it where it is
     const std::optional<QRect> keyboard = keys_on_screen(*piano_);
     if (!keyboard) return;
     QWidget* main_window = piano_->content()->window();
@@ -146,10 +150,10 @@ void ScoreWindows::keep_keyboard_in_sight() {
         .screen = main_window->screen()->availableGeometry(),
         .main_window = main_window->frameGeometry(),
         .keyboard = *keyboard,
-        .score_window = score->frameGeometry(),
+        .score_window = QRect(at, QSize(outer.width, outer.height)),
     });
     if (!place) return;
-    score->move(*place);
+    score.move_to(place->x(), place->y());
     placed_at_ = *place;
 }
 

@@ -31,6 +31,14 @@ class OuterGeometry {
     void set_top(int value) { change(&Rect::top, value); }
     void set_width(int value) { change(&Rect::width, value); }
     void set_height(int value) { change(&Rect::height, value); }
+    // Both corner values in one write: a window moves once, not twice.
+    void move_to(int left, int top) {
+        Owner& self = static_cast<Owner&>(*this);
+        Rect r = self.rect();
+        r.left = left;
+        r.top = top;
+        self.set_rect(r);
+    }
 
   private:
     const Owner& owner() const { return static_cast<const Owner&>(*this); }

@@ -108,9 +108,12 @@ QWidget* Window::content_widget() const {
 
 QMargins Window::frame_margins() const {
     if (!widget_ || !widget_->windowHandle()) return {};
-    // Qt knows the frame only once the window manager has framed the shown window.
+    // Qt knows the frame only once the window manager has framed the shown window, and while
+    // it reframes a new window Qt may briefly report a frame narrower than the window itself.
     const QMargins framed = widget_->windowHandle()->frameMargins();
-    return framed.isNull() ? announced_frame_ : framed;
+    const bool known = !framed.isNull() && framed.left() >= 0 && framed.top() >= 0 &&
+                       framed.right() >= 0 && framed.bottom() >= 0;
+    return known ? framed : announced_frame_;
 }
 
 Rect Window::rect() const {
