@@ -52,6 +52,14 @@ struct Instance {
     ButtonState button_state = ButtonState::Up;
 
     bool is_clip() const { return kind == InstanceKind::Sprite; }
+    // Whether an onClipEvent handler given at placement answers any of the events in `flags`.
+    bool has_clip_action(std::uint32_t flags) const {
+        if (!clip_actions) return false;
+        for (const swf::ClipActionRecord& record : *clip_actions) {
+            if (record.events & flags) return true;
+        }
+        return false;
+    }
 
     Instance* child_at(swf::Depth d) const {
         auto it = children.find(d);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/player/core/instance.h"
+#include "platform/swf/clip_actions.h"
 
 namespace player {
 
@@ -35,6 +36,45 @@ enum class ClipEvent : std::uint8_t {
     // name its character is exported under).
     Construct,
 };
+
+// The onClipEvent flag that selects a clip action record's handlers for `event`.
+constexpr std::uint32_t clip_event_flag(ClipEvent event) {
+    switch (event) {
+        case ClipEvent::Press:
+            return swf::kClipEventPress;
+        case ClipEvent::Release:
+            return swf::kClipEventRelease;
+        case ClipEvent::ReleaseOutside:
+            return swf::kClipEventReleaseOutside;
+        case ClipEvent::EnterFrame:
+            return swf::kClipEventEnterFrame;
+        case ClipEvent::Load:
+            return swf::kClipEventLoad;
+        case ClipEvent::MouseDown:
+            return swf::kClipEventMouseDown;
+        case ClipEvent::MouseUp:
+            return swf::kClipEventMouseUp;
+        case ClipEvent::MouseMove:
+            return swf::kClipEventMouseMove;
+        case ClipEvent::KeyDown:
+            return swf::kClipEventKeyDown;
+        case ClipEvent::KeyUp:
+            return swf::kClipEventKeyUp;
+        case ClipEvent::Unload:
+            return swf::kClipEventUnload;
+        case ClipEvent::RollOver:
+            return swf::kClipEventRollOver;
+        case ClipEvent::RollOut:
+            return swf::kClipEventRollOut;
+        case ClipEvent::DragOver:
+            return swf::kClipEventDragOver;
+        case ClipEvent::DragOut:
+            return swf::kClipEventDragOut;
+        case ClipEvent::Construct:
+            return swf::kClipEventConstruct;
+    }
+    return 0;
+}
 
 class ScriptEngine {
   public:

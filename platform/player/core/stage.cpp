@@ -51,13 +51,14 @@ void Stage::tick() {
     ++tick_count_;
     advance_tree(*root_);
     // Enter-frame handlers run before the frame scripts the step queued.
-    broadcast_clip_event(ClipEvent::EnterFrame, swf::kClipEventEnterFrame, true);
+    broadcast_clip_event(ClipEvent::EnterFrame, true);
     run_queued_actions();
 }
 
-void Stage::dispatch_clip_event(Instance& clip, ClipEvent event, std::uint32_t flag, bool method) {
+void Stage::dispatch_clip_event(Instance& clip, ClipEvent event, bool method) {
     if (engine_ == nullptr || (!clip.is_clip() && clip.kind != InstanceKind::Button)) return;
     const InstanceId id = clip.id;
+    const std::uint32_t flag = clip_event_flag(event);
     if (auto records = clip.clip_actions) {  // a handler may remove the clip: keep the list
         for (const swf::ClipActionRecord& record : *records) {
             if (!(record.events & flag)) continue;
@@ -71,7 +72,7 @@ void Stage::dispatch_clip_event(Instance& clip, ClipEvent event, std::uint32_t f
     if (live != nullptr && engine_->has_handler(*live, event)) engine_->call_handler(*live, event);
 }
 
-void Stage::broadcast_clip_event(ClipEvent event, std::uint32_t flag, bool method) {
+void Stage::broadcast_clip_event(ClipEvent event, bool method) {
     if (engine_ == nullptr) return;
     // Who gets the event is decided before any handler runs: clips a handler adds wait for
     // the next one, clips it removes are skipped.
@@ -86,7 +87,7 @@ void Stage::broadcast_clip_event(ClipEvent event, std::uint32_t flag, bool metho
         }
     }
     for (InstanceId id : clips) {
-        if (Instance* clip = find(id)) dispatch_clip_event(*clip, event, flag, method);
+        if (Instance* clip = find(id)) dispatch_clip_event(*clip, event, method);
     }
 }
 
@@ -124,11 +125,7 @@ bool Stage::needs_ticks() const {
         pending.pop_back();
         if (clip->playing && clip->timeline && clip->timeline->frames_loaded() > 1) return true;
         // A clip with an enter-frame handler changes every frame, whatever its timeline does.
-        if (clip->clip_actions) {
-            for (const auto& record : *clip->clip_actions) {
-                if (record.events & swf::kClipEventEnterFrame) return true;
-            }
-        }
+        if (clip->has_clip_action(swf::kClipEventEnterFrame)) return true;
         if (engine_ != nullptr &&
             engine_->has_handler(const_cast<Instance&>(*clip), ClipEvent::EnterFrame)) {
             return true;
@@ -175,13 +172,17 @@ void Stage::run_queued_actions() {
         Instance* clip = find(next.clip);
         if (clip == nullptr || engine_ == nullptr) continue;  // removed before its turn
         if (next.event) {
-            dispatch_clip_event(*clip, *next.event, next.event_flag, true);
+            dispatch_clip_event(*clip, *next.event, true);
         } else {
             engine_->run_actions(*clip, next.actions);
         }
     }
     draining_ = false;
     release_all_leaving();  // whatever a dropped queue left waiting
+}
+
+void Stage::queue_clip_event(Instance& clip, ClipEvent event) {
+    if (engine_ != nullptr) queue_.push_back({clip.id, {}, event});
 }
 
 void Stage::queue_at_frame_front(QueuedActions entry) {
@@ -210,9 +211,9 @@ void Stage::remove_child(Instance& parent, swf::Depth depth) {
     // The handlers see the clip as it was (its variables, its name, `this`), so the subtree
     // lives on outside the tree until they have run, children's handlers first.
     for (InstanceId id : unloads) {
-        queue_at_frame_front({id, {}, ClipEvent::Unload, swf::kClipEventUnload});
+        queue_at_frame_front({id, {}, ClipEvent::Unload});
     }
-    queue_at_frame_front({gone->id, {}, std::nullopt, 0, true});
+    queue_at_frame_front({gone->id, {}, std::nullopt, true});
     leaving_.push_back(std::move(gone));
 }
 
@@ -222,13 +223,10 @@ void Stage::collect_unloads(Instance& instance, std::vector<InstanceId>& clips) 
     if (pressed_ == instance.id) pressed_ = 0;
     if (hovered_ == instance.id) hovered_ = 0;
     if (engine_ == nullptr || !instance.is_clip()) return;
-    bool handled = engine_->has_handler(instance, ClipEvent::Unload);
-    if (instance.clip_actions) {
-        for (const swf::ClipActionRecord& record : *instance.clip_actions) {
-            if (record.events & swf::kClipEventUnload) handled = true;
-        }
+    if (instance.has_clip_action(swf::kClipEventUnload) ||
+        engine_->has_handler(instance, ClipEvent::Unload)) {
+        clips.push_back(instance.id);
     }
-    if (handled) clips.push_back(instance.id);
 }
 
 void Stage::release_subtree(std::unique_ptr<Instance> gone) {

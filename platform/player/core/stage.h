@@ -130,16 +130,15 @@ class Stage {
         InstanceId clip;
         std::span<const std::uint8_t> actions;
         std::optional<ClipEvent> event;  // set: the clip's handlers for this event run instead
-        std::uint32_t event_flag = 0;    // the onClipEvent flag of `event`
         bool release = false;  // set: a removed clip whose unload handlers ran is let go now
     };
 
-    // Clip events: the clip's onClipEvent handlers for `flag`, then (when `method`) its method
+    // Clip events: the clip's onClipEvent handlers for the event, then (when `method`) its method
     // handler; to one clip, or to every clip on the stage, parents before children.
-    void dispatch_clip_event(Instance& clip, ClipEvent event, std::uint32_t flag, bool method);
-    void broadcast_clip_event(ClipEvent event, std::uint32_t flag, bool method);
+    void dispatch_clip_event(Instance& clip, ClipEvent event, bool method);
+    void broadcast_clip_event(ClipEvent event, bool method);
     // A mouse event to every clip and to the Mouse listeners.
-    void mouse_event(ClipEvent event, std::uint32_t flag);
+    void mouse_event(ClipEvent event);
 
     // Frame entering.
     void step(Instance& clip);
@@ -181,7 +180,7 @@ class Stage {
     bool character_hit(swf::CharacterId id, std::uint16_t ratio, const Affine& to_stage, double x,
                        double y) const;
     void set_button_state(Instance& button, ButtonState state, std::uint16_t condition);
-    void queue_clip_event(Instance& clip, ClipEvent event, std::uint32_t flag);
+    void queue_clip_event(Instance& clip, ClipEvent event);
     // The pointer entered (`over`) or left a button or a clip acting as one, with the mouse
     // button up (roll) or down after a press on it (drag).
     void roll(Instance& target, bool over);

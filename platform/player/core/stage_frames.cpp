@@ -267,12 +267,12 @@ void Stage::queue_construct(Instance& clip) {
     // Its class (a constructor registered for its exported name) comes first: the frame's
     // scripts and onLoad already see the clip as an instance of it.
     if (engine_ != nullptr) {
-        queue_.push_back({clip.id, {}, ClipEvent::Construct, swf::kClipEventConstruct});
+        queue_clip_event(clip, ClipEvent::Construct);
     }
 }
 
 void Stage::queue_load(Instance& clip) {
-    if (engine_ != nullptr) queue_.push_back({clip.id, {}, ClipEvent::Load, swf::kClipEventLoad});
+    queue_clip_event(clip, ClipEvent::Load);
 }
 
 Instance* Stage::attach_clip(Instance& parent, swf::CharacterId character, std::string name,

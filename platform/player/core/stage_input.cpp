@@ -9,7 +9,7 @@ void Stage::key_down(int key_code, int ascii) {
     last_key_code_ = key_code;
     last_ascii_ = ascii;
     if (engine_ != nullptr) engine_->key_down();
-    broadcast_clip_event(ClipEvent::KeyDown, swf::kClipEventKeyDown, false);
+    broadcast_clip_event(ClipEvent::KeyDown, false);
     run_queued_actions();
 }
 
@@ -18,7 +18,7 @@ void Stage::key_up(int key_code, int ascii) {
     last_key_code_ = key_code;
     last_ascii_ = ascii;
     if (engine_ != nullptr) engine_->key_up();
-    broadcast_clip_event(ClipEvent::KeyUp, swf::kClipEventKeyUp, false);
+    broadcast_clip_event(ClipEvent::KeyUp, false);
     run_queued_actions();
 }
 
@@ -71,19 +71,18 @@ bool Stage::subtree_hit(const Instance& instance, const Affine& to_stage, double
 
 bool Stage::takes_mouse(Instance& clip) {
     if (engine_ == nullptr) return false;
-    // Any of the button events makes a clip act as a button.
-    constexpr std::uint32_t kButtonEvents = swf::kClipEventPress | swf::kClipEventRelease |
-                                            swf::kClipEventReleaseOutside |
-                                            swf::kClipEventRollOver | swf::kClipEventRollOut |
-                                            swf::kClipEventDragOver | swf::kClipEventDragOut;
-    if (clip.clip_actions) {
-        for (const swf::ClipActionRecord& record : *clip.clip_actions) {
-            if (record.events & kButtonEvents) return true;
-        }
-    }
-    for (ClipEvent event :
-         {ClipEvent::Press, ClipEvent::Release, ClipEvent::ReleaseOutside, ClipEvent::RollOver,
-          ClipEvent::RollOut, ClipEvent::DragOver, ClipEvent::DragOut}) {
+    // A handler for any of the button events, as a clip action or a method, makes a clip act
+    // as a button.
+    static constexpr ClipEvent kButtonEvents[] = {
+        ClipEvent::Press,   ClipEvent::Release,  ClipEvent::ReleaseOutside, ClipEvent::RollOver,
+        ClipEvent::RollOut, ClipEvent::DragOver, ClipEvent::DragOut};
+    constexpr std::uint32_t kButtonFlags = [] {
+        std::uint32_t flags = 0;
+        for (ClipEvent event : kButtonEvents) flags |= clip_event_flag(event);
+        return flags;
+    }();
+    if (clip.has_clip_action(kButtonFlags)) return true;
+    for (ClipEvent event : kButtonEvents) {
         if (engine_->has_handler(clip, event)) return true;
     }
     return false;
@@ -128,20 +127,12 @@ void Stage::set_button_state(Instance& button, ButtonState state, std::uint16_t 
     }
 }
 
-void Stage::queue_clip_event(Instance& clip, ClipEvent event, std::uint32_t flag) {
-    if (engine_ != nullptr) queue_.push_back({clip.id, {}, event, flag});
-}
-
 void Stage::roll(Instance& target, bool over) {
     if (target.kind == InstanceKind::Button) {
         set_button_state(target, over ? ButtonState::Over : ButtonState::Up,
                          over ? swf::kIdleToOverUp : swf::kOverUpToIdle);
     }
-    if (over) {
-        queue_clip_event(target, ClipEvent::RollOver, swf::kClipEventRollOver);
-    } else {
-        queue_clip_event(target, ClipEvent::RollOut, swf::kClipEventRollOut);
-    }
+    queue_clip_event(target, over ? ClipEvent::RollOver : ClipEvent::RollOut);
 }
 
 void Stage::drag(Instance& target, bool over) {
@@ -150,18 +141,14 @@ void Stage::drag(Instance& target, bool over) {
         set_button_state(target, over ? ButtonState::Down : ButtonState::Over,
                          over ? swf::kOutDownToOverDown : swf::kOverDownToOutDown);
     }
-    if (over) {
-        queue_clip_event(target, ClipEvent::DragOver, swf::kClipEventDragOver);
-    } else {
-        queue_clip_event(target, ClipEvent::DragOut, swf::kClipEventDragOut);
-    }
+    queue_clip_event(target, over ? ClipEvent::DragOver : ClipEvent::DragOut);
 }
 
 void Stage::mouse_move(double x, double y) {
     const bool moved = x != mouse_x_ || y != mouse_y_;
     mouse_x_ = x;
     mouse_y_ = y;
-    if (moved) mouse_event(ClipEvent::MouseMove, swf::kClipEventMouseMove);
+    if (moved) mouse_event(ClipEvent::MouseMove);
     if (Instance* pressed = find(pressed_)) {
         // While the button is down, only what took the press hears of the pointer.
         const bool over = subtree_hit(*pressed, to_stage(*pressed), x, y);
@@ -182,15 +169,15 @@ void Stage::mouse_move(double x, double y) {
     run_queued_actions();
 }
 
-void Stage::mouse_event(ClipEvent event, std::uint32_t flag) {
+void Stage::mouse_event(ClipEvent event) {
     if (engine_ == nullptr) return;
-    broadcast_clip_event(event, flag, true);
+    broadcast_clip_event(event, true);
     engine_->mouse_listeners(event);
 }
 
 void Stage::mouse_down(double x, double y) {
     mouse_move(x, y);
-    mouse_event(ClipEvent::MouseDown, swf::kClipEventMouseDown);
+    mouse_event(ClipEvent::MouseDown);
     Instance* target = mouse_target_at(x, y);
     if (target == nullptr) return;
     pressed_ = target->id;
@@ -198,13 +185,13 @@ void Stage::mouse_down(double x, double y) {
     if (target->kind == InstanceKind::Button) {
         set_button_state(*target, ButtonState::Down, swf::kOverUpToOverDown);
     }
-    queue_clip_event(*target, ClipEvent::Press, swf::kClipEventPress);
+    queue_clip_event(*target, ClipEvent::Press);
     run_queued_actions();
 }
 
 void Stage::mouse_up(double x, double y) {
     mouse_move(x, y);  // the pointer got there (dragging off what it pressed) before the release
-    mouse_event(ClipEvent::MouseUp, swf::kClipEventMouseUp);
+    mouse_event(ClipEvent::MouseUp);
     Instance* pressed = find(pressed_);
     pressed_ = 0;
     if (pressed == nullptr) {
@@ -219,11 +206,7 @@ void Stage::mouse_up(double x, double y) {
             set_button_state(*pressed, ButtonState::Up, swf::kOutDownToIdle);
         }
     }
-    if (over) {
-        queue_clip_event(*pressed, ClipEvent::Release, swf::kClipEventRelease);
-    } else {
-        queue_clip_event(*pressed, ClipEvent::ReleaseOutside, swf::kClipEventReleaseOutside);
-    }
+    queue_clip_event(*pressed, over ? ClipEvent::Release : ClipEvent::ReleaseOutside);
     // Released over it, the pointer is still on it: no new roll-over. Released outside, the
     // drag-out already stood for the roll-out.
     hovered_ = over ? pressed->id : 0;
