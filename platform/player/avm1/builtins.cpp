@@ -77,9 +77,8 @@ double parse_int(const std::string& text, const Value& radix_value, Interpreter&
     double value = 0;
     bool any = false;
     for (; i < text.size(); ++i) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'z' ? c - 'a' + 10 : 99;
-        if (digit >= radix) break;
+        const int digit = digit_value(text[i]);
+        if (digit < 0 || digit >= radix) break;
         value = value * radix + digit;
         any = true;
     }
@@ -103,10 +102,8 @@ bool keeps_in_escape(unsigned char c) {
 }
 
 int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    const int digit = digit_value(c);
+    return digit < 16 ? digit : -1;
 }
 
 }  // namespace

@@ -79,6 +79,13 @@ std::string number_to_string(double number) {
     return text;
 }
 
+int digit_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    return -1;
+}
+
 namespace {
 
 // Digits of `base` (8 or 16) with nothing else; nullopt for an empty or foreign text.
@@ -86,15 +93,8 @@ std::optional<double> read_whole_in_base(std::string_view digits, int base) {
     if (digits.empty()) return std::nullopt;
     double value = 0;
     for (char c : digits) {
-        int digit = 99;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        }
-        if (digit >= base) return std::nullopt;
+        const int digit = digit_value(c);
+        if (digit < 0 || digit >= base) return std::nullopt;
         value = value * base + digit;
     }
     return value;

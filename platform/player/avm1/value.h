@@ -96,6 +96,9 @@ inline NumberForms number_forms_of_version(std::uint8_t swf_version) {
 double string_to_number(std::string_view text, NumberForms forms);
 // ECMA ToInt32: NaN and infinities give 0, other values wrap modulo 2^32.
 std::int32_t to_int32(double number);
+// A digit's value in bases up to 36 ('a' and 'A' are 10, 'z' and 'Z' 35); -1 for any other
+// character.
+int digit_value(char c);
 
 }  // namespace player::avm1
 
