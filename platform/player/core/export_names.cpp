@@ -1,33 +1,23 @@
 #include "platform/player/core/export_names.h"
 
+#include "platform/swf/bit_reader.h"
+
 namespace player {
 
-std::optional<std::string> ExportNames::add(std::span<const std::uint8_t> body) {
-    std::size_t at = 0;
-    const auto u16 = [&]() -> std::optional<std::uint16_t> {
-        if (at + 2 > body.size()) return std::nullopt;
-        const auto value = static_cast<std::uint16_t>(body[at] | body[at + 1] << 8);
-        at += 2;
-        return value;
-    };
-    const std::optional<std::uint16_t> count = u16();
-    if (!count) return "ExportAssets of " + std::to_string(body.size()) + " bytes has no count";
-    for (std::uint16_t i = 0; i < *count; ++i) {
-        const std::optional<std::uint16_t> id = u16();
-        std::size_t end = at;
-        while (end < body.size() && body[end] != 0) ++end;
-        if (!id || end >= body.size()) {
-            return "ExportAssets ends inside entry " + std::to_string(i + 1) + " of " +
-                   std::to_string(*count);
-        }
-        std::string name(body.begin() + static_cast<std::ptrdiff_t>(at),
-                         body.begin() + static_cast<std::ptrdiff_t>(end));
-        at = end + 1;
+std::optional<std::string> ExportNames::add(std::span<const std::uint8_t> body,
+                                            std::uint8_t swf_version) {
+    swf::BitReader reader(body, 0, swf_version);
+    const std::uint16_t count = reader.u16();
+    for (std::uint16_t i = 0; i < count && reader.ok(); ++i) {
+        const swf::CharacterId id = reader.u16();
+        std::string name = reader.string();
+        if (!reader.ok()) break;
         // A later export of the same name wins, as a later definition of an id does.
-        by_name_[name] = *id;
-        in_order_.emplace_back(*id, std::move(name));
+        by_name_[name] = id;
+        in_order_.emplace_back(id, std::move(name));
     }
-    return std::nullopt;
+    if (reader.ok()) return std::nullopt;
+    return "ExportAssets not read to its end: " + reader.error().describe();
 }
 
 std::vector<std::string> ExportNames::names_of(swf::CharacterId id) const {

@@ -18,7 +18,7 @@ class ExportNames {
   public:
     // Adds the names of an ExportAssets body (a count, then id and name pairs). A body cut
     // short keeps the pairs before the cut; the message says where it ended.
-    std::optional<std::string> add(std::span<const std::uint8_t> body);
+    std::optional<std::string> add(std::span<const std::uint8_t> body, std::uint8_t swf_version);
     // Every name `id` is exported under, in the order the movie gave them.
     std::vector<std::string> names_of(swf::CharacterId id) const;
     // The character exported under `name` (names compare exactly).

@@ -204,7 +204,8 @@ void Player::take_tag(swf::Tag tag) {
         background_.a = 255;
         return;
     }
-    if (const auto* unknown = tag.get<swf::UnknownTag>(); unknown && unknown->code == 56) {
+    if (const auto* unknown = tag.get<swf::UnknownTag>();
+        unknown && unknown->code == static_cast<std::uint16_t>(swf::TagCode::ExportAssets)) {
         stage_->add_exports(unknown->body);  // ExportAssets: names, nothing to show
         return;
     }

@@ -26,7 +26,7 @@ void Stage::set_root_timeline(std::shared_ptr<const Timeline> timeline) {
 }
 
 void Stage::add_exports(std::span<const std::uint8_t> body) {
-    if (auto problem = exports_.add(body)) log(*problem);
+    if (auto problem = exports_.add(body, version_)) log(*problem);
 }
 
 Instance* Stage::find(InstanceId id) const {
