@@ -11,7 +11,7 @@ using swf::avm1::Assembler;
 
 // ExportAssets for one character.
 swf::Tag export_as(swf::CharacterId id, const std::string& name) {
-    swf::UnknownTag tag{56,
+    swf::UnknownTag tag{static_cast<std::uint16_t>(swf::TagCode::ExportAssets),
                         {1, 0, static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8)}};
     tag.body.insert(tag.body.end(), name.begin(), name.end());
     tag.body.push_back(0);
